@@ -1,0 +1,43 @@
+# Common settings for every target of the project: warnings, include root, sanitizers.
+function(zobrel_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(ZOBREL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${ZOBREL_SOURCE_ROOT})
+  else()
+    target_include_directories(${target} PUBLIC ${ZOBREL_SOURCE_ROOT})
+  endif()
+endfunction()
+
+if(ZOBREL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# GoogleTest executables; every test binary is registered with CTest and runs headless.
+set(ZOBREL_TEST_ENVIRONMENT
+    QT_QPA_PLATFORM=offscreen
+    LANG=C.UTF-8
+    LC_ALL=C.UTF-8
+    SDL_AUDIODRIVER=dummy
+    XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/runtime
+    ASAN_OPTIONS=detect_leaks=1
+    UBSAN_OPTIONS=print_stacktrace=1)
+
+function(zobrel_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  zobrel_target(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  include(GoogleTest)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/runtime)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "${ZOBREL_TEST_ENVIRONMENT}"
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST)
+endfunction()

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+// The game engine's single object: the well with its wall border, the falling and the next brick,
+// the removal marks, the phase and the score. Coordinates are (column, row), row 1 at the top;
+// the interior is columns 1..width and rows 1..height, ringed by a one-cell border of Wall.
+// Every random draw goes through std::rand, reduced with % and offset by 1.
+
+enum CellValue : std::uint8_t { Empty = 0, Wall = 255 };
+enum MarkValue : std::uint8_t { Marked = 0, Unmarked = 255 };
+
+enum Phase : std::int8_t {
+    PhaseNewBrick = 101,
+    PhaseFalling = 102,
+    PhaseLanded = 103,
+    PhaseClear = 104,
+    PhaseChainClear = 105,
+    PhaseCollapse = 106,
+    PhaseGameOver = 108,
+};
+
+struct BrickCell {
+    std::int8_t dx;
+    std::int8_t dy;
+    std::uint8_t colour;
+};
+
+struct Brick {
+    BrickCell cells[3];
+};
+
+struct BrickPosition {
+    std::int8_t column;
+    std::int8_t row;
+};
+
+class Board {
+public:
+    // Throws std::bad_alloc when the grids cannot be allocated: the game cannot run without them.
+    Board(std::int32_t width, std::int32_t height, std::int32_t colourCount);
+
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    void Reset(std::int32_t nextColours);
+    void SetNextColourCount(std::int32_t n);
+    void RollNextBrick();
+
+    // Queries. GetCell is valid for 0 <= x <= width+1 and 0 <= y <= height+1.
+    std::uint8_t GetCell(std::int32_t x, std::int32_t y) const;
+    std::uint8_t GetMark(std::int32_t x, std::int32_t y) const;
+    BrickPosition GetPosition() const { return {column, row}; }
+    const Brick& GetCurrentBrick() const { return current; }
+    const Brick& GetNextBrick() const { return next; }
+    std::int32_t GetRemovedTotal() const { return removedTotal; }
+    std::int32_t GetPhase() const { return phase; }
+    std::int32_t GetNextColourCount() const { return nextColourCount; }
+    std::int32_t GetWidth() const { return width; }
+    std::int32_t GetHeight() const { return height; }
+    std::int32_t GetColourCount() const { return colourCount; }
+    bool IsRowEmpty(std::int32_t y) const;
+    bool IsRowFull(std::int32_t y) const;
+    // height + 1 for an empty well.
+    std::int32_t TopmostOccupiedRow() const;
+
+    // Brick movement and landing.
+    bool CanPlace(std::int32_t x, std::int32_t y) const;
+    bool CanFall() const;
+    bool FallOneRow();
+    bool MoveLeft();
+    bool MoveRight();
+    void CycleColours(bool up);
+    // Falls one row; when blocked, writes the brick into the well and returns false.
+    bool StepDown();
+    void HardDrop();
+    void WriteBrick();
+
+    // Match detection: marks every run of three or more; true when anything was marked.
+    bool FindMatches();
+    bool ScanRow(std::int32_t y);
+    bool ScanColumn(std::int32_t x);
+    bool ScanDownRight(std::int32_t a, std::int32_t b);
+    bool ScanDownLeft(std::int32_t a, std::int32_t b);
+
+    // Clearing, collapse and colour swap.
+    std::int32_t RemoveMarked();
+    bool CollapseStep();
+    std::pair<std::uint8_t, std::uint8_t> SwapColours();
+
+    // Runs the handler of the current phase; returns the new phase.
+    std::int32_t Step();
+
+    // For tests and tools that set up a well: writes an interior or border cell as it is.
+    void SetCell(std::int32_t x, std::int32_t y, std::uint8_t value) { CellAt(x, y) = value; }
+    void SetPhase(std::int8_t value) { phase = value; }
+    void SetPosition(std::int8_t x, std::int8_t y) {
+        column = x;
+        row = y;
+    }
+    void SetCurrentColours(std::uint8_t top, std::uint8_t middle, std::uint8_t bottom);
+    void SetNextColours(std::uint8_t top, std::uint8_t middle, std::uint8_t bottom);
+
+private:
+    std::uint8_t& CellAt(std::int32_t x, std::int32_t y);
+    std::uint8_t CellAt(std::int32_t x, std::int32_t y) const;
+    std::uint8_t& MarkAt(std::int32_t x, std::int32_t y);
+    bool ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::int32_t stepY);
+
+    std::unique_ptr<std::uint8_t[]> cells;
+    std::unique_ptr<std::uint8_t[]> marks;
+    Brick current{};
+    Brick next{};
+    std::int32_t removedTotal = 0;
+    std::int32_t nextColourCount = 0;
+    std::int8_t column = 0;
+    std::int8_t row = 0;
+    std::int8_t phase = PhaseNewBrick;
+    std::int32_t colourCount;
+    std::int32_t width;
+    std::int32_t height;
+};

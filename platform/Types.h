@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+// The window-system types that the programs' code is written against. Every declaration here is
+// this project's own; the handles point at the platform layer's objects.
+
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
+using UINT = std::uint32_t;
+using BOOL = int;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using COLORREF = std::uint32_t;
+
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
+
+struct RECT {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t right;
+    std::int32_t bottom;
+};
+
+struct POINT {
+    std::int32_t x;
+    std::int32_t y;
+};
+
+struct SIZE {
+    std::int32_t cx;
+    std::int32_t cy;
+};
+
+class WindowObject;   // platform/windows: a window with its message map
+struct DeviceContext; // platform/drawing: a drawing context
+struct GdiObject;     // platform/drawing: a bitmap or another drawing object
+struct Bitmap;
+
+using HWND = WindowObject*;
+using HDC = DeviceContext*;
+using HGDIOBJ = GdiObject*;
+using HBITMAP = Bitmap*;
+
+constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
+constexpr WORD HIWORD(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+    return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+// Drawing objects are the project's own pixel buffers: 32-bit pixels 0x00RRGGBB, row-major,
+// top row first. A drawing context draws into the bitmap selected into it.
+
+struct GdiObject {
+    virtual ~GdiObject() = default;
+};
+
+struct Bitmap : GdiObject {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+inline constexpr int COLORONCOLOR = 3;
+inline constexpr int BLACKONWHITE = 1;
+
+struct DeviceContext {
+    // A memory context starts with a 1 x 1 bitmap of its own selected, as its first selection.
+    Bitmap stockBitmap;
+    Bitmap* selected = nullptr;
+    int stretchMode = BLACKONWHITE;
+    // Device pixels per logical pixel: 1 for memory contexts, the display's scale for a
+    // window's context, so that stretching lands on device pixels.
+    double scale = 1.0;
+    // The window this context paints, or none for a memory context.
+    HWND window = nullptr;
+};
