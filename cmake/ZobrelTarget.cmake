@@ -28,11 +28,15 @@ set(ZOBREL_TEST_ENVIRONMENT
     UBSAN_OPTIONS=print_stacktrace=1)
 
 function(zobrel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  # OWN_MAIN: the sources bring their own main (GUI tests create the QApplication there).
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   zobrel_target(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
   include(GoogleTest)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/runtime)
   gtest_discover_tests(${name}
