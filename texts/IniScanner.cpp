@@ -251,7 +251,7 @@ ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
         summary.readError = errno;
         return summary;
     }
-    std::array<char, ChunkSize> chunk{};
+    std::array<char, ChunkSize> chunk; // filled by reads before use
     std::size_t filled = 0;
     bool atEnd = false;
     // The signature needs the first three bytes, however the reads come in.
