@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"plain", "[VelkZobrel]\r\nSTART=Go\r\n", u"VelkZobrel", u"START", u"Go"},
         ReadCase{"names in another case", "[velkzobrel]\nstart=Go\n", u"VelkZobrel", u"START",
                  u"Go"},
+        ReadCase{"non-ASCII names in another case", "[\xC3\x84RGER]\nk=1\n", u"ärger", u"K", u"1"},
         ReadCase{"title as the game asks", "[VelkZobrel]\nZOBREL=My Game\n", u"VelkZobrel",
                  u"Zobrel", u"My Game"},
         ReadCase{"blanks around names and value", " [ VelkZobrel ] \n \t START \t=  \tGo on \t\n",
