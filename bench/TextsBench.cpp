@@ -85,7 +85,7 @@ void LoadTextTableFromTypicalPack(benchmark::State& state) {
         floor += end - loaded;
         state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
     }
-    const double iterations = static_cast<double>(state.iterations());
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["floor_us"] =
         std::chrono::duration<double, std::micro>(floor).count() / iterations;
     state.counters["ratio_to_floor"] =
