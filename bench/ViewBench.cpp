@@ -14,8 +14,7 @@ namespace {
 constexpr std::size_t PixelBytes = sizeof(std::uint32_t);
 // One composition writes 112 cells, the whole scene and the three brick cells.
 constexpr std::size_t ComposeBytes =
-    (115 * TileSize * TileSize + GameSurfaces::SceneWidth * GameSurfaces::SceneHeight) *
-    PixelBytes;
+    (115 * TileSize * TileSize + GameSurfaces::SceneWidth * GameSurfaces::SceneHeight) * PixelBytes;
 
 void PlainCopy(benchmark::State& state, std::size_t bytes) {
     std::vector<std::uint8_t> from(bytes, 0x5A);
@@ -57,7 +56,9 @@ void BM_ComposeScene(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ComposeBytes));
 }
 
-void BM_ComposeSceneFloor(benchmark::State& state) { PlainCopy(state, ComposeBytes); }
+void BM_ComposeSceneFloor(benchmark::State& state) {
+    PlainCopy(state, ComposeBytes);
+}
 
 void BM_StretchScene(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0));
