@@ -9,8 +9,7 @@
 
 namespace {
 
-template <typename Picture>
-QImage ToQImage(const Picture& picture) {
+template <typename Picture> QImage ToQImage(const Picture& picture) {
     QImage image(picture.width, picture.height, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
@@ -41,11 +40,13 @@ int main(int argc, char** argv) {
     const QString root = QString::fromLocal8Bit(argv[1]);
     bool written = true;
     for (const int size : game_resources::GameIconSizes) {
-        written = Write(root, size, "io.zobrel.Game", game_resources::DrawGameIcon(size)) && written;
+        written =
+            Write(root, size, "io.zobrel.Game", game_resources::DrawGameIcon(size)) && written;
     }
     for (const int size : editor_resources::EditorIconSizes) {
-        written = Write(root, size, "io.zobrel.Customizer", editor_resources::DrawEditorIcon(size)) &&
-                  written;
+        written =
+            Write(root, size, "io.zobrel.Customizer", editor_resources::DrawEditorIcon(size)) &&
+            written;
     }
     return written ? 0 : 1;
 }
