@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    // The tests are headless, also when CTest lists them outside the test environment.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    // Test discovery runs this binary without the test environment: stay headless there too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
