@@ -64,14 +64,85 @@ public:
     std::int32_t removedInSequence = 0;
 };
 
-TEST(WholeGameTest, RandomKeysFromStartToGameOver) {
-    const std::uint32_t keys[] = {PlayControl::VK_LEFT, PlayControl::VK_RIGHT, PlayControl::VK_UP,
-                                  PlayControl::VK_DOWN, PlayControl::VK_SPACE, 0x41};
+// Picks, for each new brick, the column and rotation whose drop removes the most cells (ties
+// broken at random), so that games last long enough to climb levels; a share of the keys is
+// pure noise.
+class Player {
+public:
+    explicit Player(unsigned seed) : random(seed) {}
+
+    std::uint32_t NextKey(const Board& board, bool newBrick) {
+        if (newBrick) {
+            Choose(board);
+        }
+        if (random() % 5 == 0) {
+            return noise[random() % 6];
+        }
+        const std::int32_t column = board.GetPosition().column;
+        if (column < targetColumn) {
+            return PlayControl::VK_RIGHT;
+        }
+        if (column > targetColumn) {
+            return PlayControl::VK_LEFT;
+        }
+        if (rotations > 0) {
+            --rotations;
+            return PlayControl::VK_UP;
+        }
+        return random() % 3 == 0 ? PlayControl::VK_DOWN : PlayControl::VK_SPACE;
+    }
+
+    std::minstd_rand random;
+
+private:
+    void Choose(const Board& board) {
+        std::int32_t best = -1;
+        for (std::int32_t column = 1; column <= board.GetWidth(); ++column) {
+            for (int turn = 0; turn < 3; ++turn) {
+                const std::int32_t removed = Try(board, column, turn);
+                if (removed > best || (removed == best && random() % 2 == 0)) {
+                    best = removed;
+                    targetColumn = column;
+                    rotations = turn;
+                }
+            }
+        }
+    }
+
+    std::int32_t Try(const Board& board, std::int32_t column, int turn) {
+        for (std::int32_t y = 1; y <= board.GetHeight(); ++y) {
+            for (std::int32_t x = 1; x <= board.GetWidth(); ++x) {
+                scratch.SetCell(x, y, board.GetCell(x, y));
+            }
+        }
+        const Brick& brick = board.GetCurrentBrick();
+        scratch.SetCurrentColours(brick.cells[0].colour, brick.cells[1].colour,
+                                  brick.cells[2].colour);
+        for (int i = 0; i < turn; ++i) {
+            scratch.CycleColours(true);
+        }
+        if (!scratch.CanPlace(column, board.GetPosition().row)) {
+            return -1;
+        }
+        scratch.SetPosition(static_cast<std::int8_t>(column), board.GetPosition().row);
+        scratch.HardDrop();
+        scratch.FindMatches();
+        return scratch.RemoveMarked();
+    }
+
+    static constexpr std::uint32_t noise[] = {PlayControl::VK_LEFT,  PlayControl::VK_RIGHT,
+                                              PlayControl::VK_UP,    PlayControl::VK_DOWN,
+                                              PlayControl::VK_SPACE, 0x41};
+    Board scratch{8, 14, 7};
+    std::int32_t targetColumn = 4;
+    int rotations = 0;
+};
+
+TEST(WholeGameTest, RandomPlayFromStartToGameOver) {
     std::int64_t totalScore = 0;
-    for (unsigned seed = 1; seed <= 150; ++seed) {
+    for (unsigned seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE(seed);
         std::srand(seed);
-        std::minstd_rand random(seed);
         FakeHost host;
         PlayControl play(host, WM_GAMENOTIFY, true);
         host.Attach(play);
@@ -82,12 +153,15 @@ TEST(WholeGameTest, RandomKeysFromStartToGameOver) {
         NotificationOrder order;
         std::size_t seen = 0;
         std::int32_t landed = 0;
+        Player player(seed);
+        std::int32_t bricksSeen = 0;
 
         for (int tick = 0; tick < 100000 && play.IsRunning(); ++tick) {
             // A few key presses between ticks; slow keys let some bricks fall to the floor.
-            const int presses = static_cast<int>(random() % 4);
+            const int presses = static_cast<int>(player.random() % 4);
             for (int i = 0; i < presses && play.IsRunning(); ++i) {
-                const std::uint32_t key = keys[random() % 6];
+                const std::uint32_t key = player.NextKey(board, order.bricks != bricksSeen);
+                bricksSeen = order.bricks;
                 const std::int32_t before = CountBlocks(board);
                 const bool written = board.GetPhase() == PhaseFalling && BrickIsWritten(board);
                 const bool handled = play.OnKeyDown(key);
@@ -126,7 +200,7 @@ TEST(WholeGameTest, RandomKeysFromStartToGameOver) {
         EXPECT_EQ(order.scored, board.GetRemovedTotal());
         totalScore += board.GetRemovedTotal();
     }
-    EXPECT_GT(totalScore, 0);
+    EXPECT_GT(totalScore, 100 * 50) << "the games should climb a few levels on average";
 }
 
 } // namespace
