@@ -1,0 +1,22 @@
+#include "tests/platform/support/TestSupport.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+std::string selfPath;
+}
+
+const std::string& TestExecutablePath() {
+    return selfPath;
+}
+
+int main(int argc, char** argv) {
+    selfPath = argv[0];
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    // Windows destroyed by the tests leave their widgets for deferred deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
+}
