@@ -71,7 +71,6 @@ int MessageLoop::Run() {
     if (!system.quitRequested) {
         QEventLoop loop;
         system.loops.push_back(&loop);
-        system.NoteActivity();
         loop.exec();
         system.loops.erase(std::remove(system.loops.begin(), system.loops.end(), &loop),
                            system.loops.end());

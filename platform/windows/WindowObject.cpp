@@ -138,6 +138,13 @@ void WindowObject::FillBackground() {
 void WindowObject::Paint(QPainter& painter, bool sendPaint) {
     if (sendPaint && invalid && !inPaint && !destroyed) {
         inPaint = true;
+        if (eraseRequested) {
+            // The background is erased before the paint message, through a context of its own.
+            eraseRequested = false;
+            HDC context = NewContext();
+            Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0);
+            ReleaseContext(context);
+        }
         Send(WM_PAINT, 0, 0);
         inPaint = false;
         // A window that does not validate is not asked again until it is invalidated again.
