@@ -40,7 +40,12 @@ struct BrickPosition {
 class Board {
 public:
     // Throws std::bad_alloc when the grids cannot be allocated: the game cannot run without them.
+    // Sizes outside 1..MaxSide give std::bad_array_new_length (a std::bad_alloc), and a colour
+    // count outside 1..MaxColours gives std::invalid_argument: no grid could hold them.
     Board(std::int32_t width, std::int32_t height, std::int32_t colourCount);
+
+    static constexpr std::int32_t MaxSide = 120;
+    static constexpr std::int32_t MaxColours = 254;
 
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
@@ -49,7 +54,8 @@ public:
     void SetNextColourCount(std::int32_t n);
     void RollNextBrick();
 
-    // Queries. GetCell is valid for 0 <= x <= width+1 and 0 <= y <= height+1.
+    // Queries. GetCell is valid for 0 <= x <= width+1 and 0 <= y <= height+1; outside that grid it
+    // answers Wall, and GetMark answers Unmarked.
     std::uint8_t GetCell(std::int32_t x, std::int32_t y) const;
     std::uint8_t GetMark(std::int32_t x, std::int32_t y) const;
     BrickPosition GetPosition() const { return {column, row}; }
@@ -76,9 +82,11 @@ public:
     // Falls one row; when blocked, writes the brick into the well and returns false.
     bool StepDown();
     void HardDrop();
+    // Writes only the brick cells that lie in the interior: the border is never overwritten.
     void WriteBrick();
 
-    // Match detection: marks every run of three or more; true when anything was marked.
+    // Match detection: marks every run of three or more; true when anything was marked. A line
+    // outside the interior marks nothing.
     bool FindMatches();
     bool ScanRow(std::int32_t y);
     bool ScanColumn(std::int32_t x);
@@ -87,14 +95,17 @@ public:
 
     // Clearing, collapse and colour swap.
     std::int32_t RemoveMarked();
+    // One gravity pass: every gap in a column (a run of Empty cells with a block above it) shrinks
+    // by one row, so the blocks above it fall one row. True when anything moved.
     bool CollapseStep();
     std::pair<std::uint8_t, std::uint8_t> SwapColours();
 
     // Runs the handler of the current phase; returns the new phase.
     std::int32_t Step();
 
-    // For tests and tools that set up a well: writes an interior or border cell as it is.
-    void SetCell(std::int32_t x, std::int32_t y, std::uint8_t value) { CellAt(x, y) = value; }
+    // For tests and tools that set up a well: writes an interior or border cell as it is; a cell
+    // outside the bordered grid is ignored.
+    void SetCell(std::int32_t x, std::int32_t y, std::uint8_t value);
     void SetPhase(std::int8_t value) { phase = value; }
     void SetPosition(std::int8_t x, std::int8_t y) {
         column = x;
@@ -107,7 +118,11 @@ private:
     std::uint8_t& CellAt(std::int32_t x, std::int32_t y);
     std::uint8_t CellAt(std::int32_t x, std::int32_t y) const;
     std::uint8_t& MarkAt(std::int32_t x, std::int32_t y);
-    bool ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::int32_t stepY);
+    bool InGrid(std::int32_t x, std::int32_t y) const;
+    // Walks the line from (x, y) by (stepX, stepY); a run may begin at the first starts cells.
+    bool ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::int32_t stepY,
+                  std::int32_t starts);
+    bool ScanColumnFrom(std::int32_t x, std::int32_t top);
 
     std::unique_ptr<std::uint8_t[]> cells;
     std::unique_ptr<std::uint8_t[]> marks;
