@@ -1,14 +1,15 @@
 #include "tests/platform/support/TestSupport.h"
 
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 namespace {
 std::string selfPath;
 }
 
-const std::string& TestExecutablePath() { return selfPath; }
+const std::string& TestExecutablePath() {
+    return selfPath;
+}
 
 int main(int argc, char** argv) {
     selfPath = argv[0];
