@@ -1,6 +1,7 @@
+#include "platform/windows/GuiProgram.h"
 #include "tests/platform/support/TestSupport.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,10 +18,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication application(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // Windows destroyed by the tests leave their widgets for deferred deletion.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return result;
+    return RunGuiProgram(argc, argv, [&] {
+        testing::InitGoogleTest(&argc, argv);
+        const int result = RUN_ALL_TESTS();
+        // Windows destroyed by the tests leave their widgets for deferred deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return result;
+    });
 }
