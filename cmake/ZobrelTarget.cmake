@@ -45,6 +45,7 @@ function(zobrel_test name)
     CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ZOBREL_TEST_ENVIRONMENT}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()
