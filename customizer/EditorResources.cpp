@@ -1,6 +1,15 @@
 #include "customizer/EditorResources.h"
 
+#include "platform/editor/EditControl.h"
+#include "platform/editor/FrameResources.h"
 #include "platform/editor/StandardCommands.h"
+#include "platform/resources/ResourceTable.h"
+#include "platform/windows/DialogTemplate.h"
+#include "platform/windows/Styles.h"
+#include "platform/windows/Messages.h"
+#include "texts/LanguagePack.h"
+
+#include <string>
 
 namespace {
 
@@ -77,7 +86,116 @@ constexpr StringEntry Strings[] = {
     {IDS_WINDOW_RESTORE, u"Restore the window to normal size"},
 };
 
+// Rows of label and field, label first; the form moves them to their pixel places itself.
+DialogTemplate FormDialog() {
+    static constexpr std::u16string_view Labels[] = {
+        u"Velk Zobrel", u"Start", u"Cancel", u"Pause", u"Continue", u"Grid",
+        u"Sound",       u"ShowNext", u"Score", u"Next", u"Error",
+    };
+    DialogTemplate dialog;
+    dialog.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL |
+                   WS_HSCROLL | DS_SETFONT;
+    dialog.exStyle = WS_EX_CLIENTEDGE;
+    dialog.cx = 343;
+    dialog.cy = 220;
+    dialog.fontName = u"MS Shell Dlg";
+    dialog.pointSize = 10;
+    for (int row = 0; row < 11; ++row) {
+        const auto y = static_cast<short>(19 * row);
+        DialogItemTemplate label;
+        label.className = u"STATIC";
+        label.id = 1101 + row;
+        label.style = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_RIGHT;
+        label.text = std::u16string(Labels[row]);
+        label.x = 7;
+        label.y = static_cast<short>(6 + y);
+        label.cx = 47;
+        label.cy = 8;
+        dialog.items.push_back(label);
+
+        DialogItemTemplate field;
+        field.className = u"EDIT";
+        field.id = 1201 + row;
+        field.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+        field.x = 76;
+        field.y = static_cast<short>(5 + y);
+        field.cx = 243;
+        field.cy = 12;
+        dialog.items.push_back(field);
+    }
+    return dialog;
+}
+
+DialogTemplate AboutDialog() {
+    DialogTemplate dialog;
+    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    dialog.cx = 187;
+    dialog.cy = 102;
+    dialog.caption = u"About";
+    dialog.fontName = u"MS Sans Serif";
+    dialog.pointSize = 8;
+
+    DialogItemTemplate ok;
+    ok.className = u"BUTTON";
+    ok.id = IDOK;
+    ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+    ok.text = u"OK";
+    ok.x = 130;
+    ok.y = 81;
+    ok.cx = 50;
+    ok.cy = 14;
+
+    DialogItemTemplate text;
+    text.className = u"STATIC";
+    text.style = WS_CHILD | WS_VISIBLE | SS_CENTER;
+    text.text = u"ZobrelCustomizer Application v1.0\n\n(c) Copyright 2026 the Zobrel team";
+    text.x = 25;
+    text.y = 57;
+    text.cx = 78;
+    text.cy = 32;
+
+    DialogItemTemplate icon;
+    icon.className = u"STATIC";
+    icon.style = WS_CHILD | WS_VISIBLE | SS_ICON;
+    icon.imageId = IDR_MAINFRAME;
+    icon.x = 55;
+    icon.y = 26;
+    icon.cx = 20;
+    icon.cy = 20;
+
+    DialogItemTemplate group;
+    group.className = u"BUTTON";
+    group.style = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
+    group.x = 7;
+    group.y = 7;
+    group.cx = 115;
+    group.cy = 88;
+
+    DialogItemTemplate picture;
+    picture.className = u"STATIC";
+    picture.style = WS_CHILD | WS_VISIBLE | SS_BITMAP;
+    picture.imageId = IDB_ABOUT;
+    picture.x = 130;
+    picture.y = 7;
+    picture.cx = 50;
+    picture.cy = 48;
+
+    dialog.items = {ok, text, icon, group, picture};
+    return dialog;
+}
+
 } // namespace
+
+void RegisterEditorResources() {
+    for (const auto& entry : Strings) {
+        RegisterStringResource(entry.id, std::u16string(entry.text));
+    }
+    RegisterMenuResource(IDR_MAINFRAME, Menu);
+    RegisterAcceleratorResource(IDR_MAINFRAME, Accelerators);
+    RegisterToolbarResource(IDR_MAINFRAME, Toolbar);
+    RegisterDialogResource(IDD_ABOUTBOX, AboutDialog());
+    RegisterDialogResource(IDD_FORM, FormDialog());
+}
 
 const MenuTemplate& EditorMenu() { return Menu; }
 

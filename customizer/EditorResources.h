@@ -17,6 +17,9 @@ const MenuTemplate& EditorMenu();
 AcceleratorTable EditorAccelerators();
 const ToolbarTemplate& EditorToolbar();
 
+// Puts the editor's resources into the platform's tables; call once before any window.
+void RegisterEditorResources();
+
 // The string table: before the line break the status-bar prompt, after it the tooltip.
 // Empty for an id the table does not hold.
 std::u16string_view EditorString(UINT id);

@@ -1,1 +1,4 @@
-int main() { return 0; }
+#include "customizer/CustomizerProgram.h"
+#include "platform/windows/GuiProgram.h"
+
+int main(int argc, char** argv) { return RunGuiProgram(argc, argv, RunCustomizer); }

@@ -17,10 +17,11 @@ QStringList NameFilters(const std::u16string& filter) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString& description = parts[i];
         const QString& pattern = parts[i + 1];
-        if (description.contains(u'(' + pattern + u')')) {
+        if (description.contains(QStringLiteral("(") + pattern + QStringLiteral(")"))) {
             filters << description;
         } else {
-            filters << description + u" (" + QString(pattern).replace(u';', u' ') + u')';
+            filters << description + QStringLiteral(" (") + QString(pattern).replace(u';', u' ') +
+                           QStringLiteral(")");
         }
     }
     return filters;
