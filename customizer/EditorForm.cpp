@@ -19,10 +19,13 @@ constexpr int FieldWidth = 350;
 } // namespace
 
 EditorForm::EditorForm()
-    : startupDirectory(WithTrailingSeparator(GetCurrentDirectoryW())),
-      pack{startupDirectory, std::u16string(::PackFileName)} {}
+    : startupDirectory(WithTrailingSeparator(GetCurrentDirectoryW())), pack{startupDirectory,
+                                                                            std::u16string(
+                                                                                ::PackFileName)} {}
 
-HWND EditorForm::Create(HWND parent) { return CreateModeless(parent, IDD_FORM); }
+HWND EditorForm::Create(HWND parent) {
+    return CreateModeless(parent, IDD_FORM);
+}
 
 BOOL EditorForm::PreTranslateMessage(MSG* msg) {
     return m_hWnd != nullptr ? IsDialogMessageW(m_hWnd, msg) : FALSE;
@@ -35,7 +38,9 @@ void EditorForm::NewPack() {
     }
 }
 
-void EditorForm::SetPackPath(std::u16string_view path) { pack = SplitPackPath(path); }
+void EditorForm::SetPackPath(std::u16string_view path) {
+    pack = SplitPackPath(path);
+}
 
 void EditorForm::LoadPack(std::u16string_view path) {
     SetPackPath(path);

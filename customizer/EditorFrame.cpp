@@ -69,7 +69,9 @@ bool EditorFrame::PreTranslateMessage(MSG& message) {
 
 // The toolbar has no entries of its own in the check-mark table, so idle time has nothing to
 // refresh.
-bool EditorFrame::OnIdle() { return false; }
+bool EditorFrame::OnIdle() {
+    return false;
+}
 
 LRESULT EditorFrame::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     static constexpr MessageMapEntry<EditorFrame> Map[] = {
@@ -169,7 +171,8 @@ void EditorFrame::ReportSave(const ProfileWriteResult& result) {
     text += form.CurrentPackPath();
     text += u"\n\n";
     text += result.reason;
-    MessageBoxW(m_hWnd, text.c_str(), std::u16string(ApplicationName).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(m_hWnd, text.c_str(), std::u16string(ApplicationName).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 LRESULT EditorFrame::OnFileNew(UINT, WPARAM, LPARAM, bool&) {
@@ -229,7 +232,7 @@ LRESULT EditorFrame::OnViewToolbar(UINT, WPARAM, LPARAM, bool&) {
 }
 
 LRESULT EditorFrame::OnViewStatusBar(UINT, WPARAM, LPARAM, bool&) {
-    const bool show = !IsWindowVisible(statusBar);
+    const bool show = (static_cast<DWORD>(GetWindowLongW(statusBar, GWL_STYLE)) & WS_VISIBLE) == 0;
     ShowWindow(statusBar, show ? SW_SHOWNOACTIVATE : SW_HIDE);
     CheckCommandBarItem(commandBar, ID_VIEW_STATUS_BAR, show ? TRUE : FALSE);
     UpdateLayout();

@@ -5,8 +5,8 @@
 #include "platform/editor/StandardCommands.h"
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/DialogTemplate.h"
-#include "platform/windows/Styles.h"
 #include "platform/windows/Messages.h"
+#include "platform/windows/Styles.h"
 #include "texts/LanguagePack.h"
 
 #include <string>
@@ -54,8 +54,8 @@ constexpr ACCEL Accelerators[] = {
 };
 
 constexpr WORD ToolbarCommands[] = {
-    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0,
-    ID_APP_ABOUT,
+    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+    0,           ID_APP_ABOUT,
 };
 
 constexpr ToolbarTemplate Toolbar{16, 15, ToolbarCommands};
@@ -89,8 +89,8 @@ constexpr StringEntry Strings[] = {
 // Rows of label and field, label first; the form moves them to their pixel places itself.
 DialogTemplate FormDialog() {
     static constexpr std::u16string_view Labels[] = {
-        u"Velk Zobrel", u"Start", u"Cancel", u"Pause", u"Continue", u"Grid",
-        u"Sound",       u"ShowNext", u"Score", u"Next", u"Error",
+        u"Velk Zobrel", u"Start",    u"Cancel", u"Pause", u"Continue", u"Grid",
+        u"Sound",       u"ShowNext", u"Score",  u"Next",  u"Error",
     };
     DialogTemplate dialog;
     dialog.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL |
@@ -197,11 +197,17 @@ void RegisterEditorResources() {
     RegisterDialogResource(IDD_FORM, FormDialog());
 }
 
-const MenuTemplate& EditorMenu() { return Menu; }
+const MenuTemplate& EditorMenu() {
+    return Menu;
+}
 
-AcceleratorTable EditorAccelerators() { return Accelerators; }
+AcceleratorTable EditorAccelerators() {
+    return Accelerators;
+}
 
-const ToolbarTemplate& EditorToolbar() { return Toolbar; }
+const ToolbarTemplate& EditorToolbar() {
+    return Toolbar;
+}
 
 std::u16string_view EditorString(UINT id) {
     for (const auto& entry : Strings) {

@@ -11,8 +11,8 @@ std::optional<ChosenPack> AskForPackFile(PackDialogKind kind, const EditorForm& 
     dialog.file = form.PackDirectory() + u"*.ini";
     dialog.initialDir = form.StartupDirectory();
     dialog.title = u"Open Velk Zobrel Language Pack File";
-    dialog.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLEHOOK |
-                   OFN_ENABLESIZING;
+    dialog.flags =
+        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING;
     const BOOL chosen =
         kind == PackDialogKind::Open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
     if (!chosen) {

@@ -8,7 +8,9 @@
 
 namespace {
 
-QString ToQt(const std::u16string& text) { return QString::fromStdU16String(text); }
+QString ToQt(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
 
 // "Text (*.txt)" with "*.txt" stays as it is; a description without its pattern gets it added.
 QStringList NameFilters(const std::u16string& filter) {
@@ -27,7 +29,9 @@ QStringList NameFilters(const std::u16string& filter) {
     return filters;
 }
 
-bool IsPattern(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
+bool IsPattern(const QString& name) {
+    return name.contains(u'*') || name.contains(u'?');
+}
 
 BOOL RunFileDialog(OPENFILENAMEW* ofn, QFileDialog::AcceptMode mode) {
     if (ofn == nullptr) {
@@ -78,6 +82,10 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, QFileDialog::AcceptMode mode) {
 
 } // namespace
 
-BOOL GetOpenFileNameW(OPENFILENAMEW* ofn) { return RunFileDialog(ofn, QFileDialog::AcceptOpen); }
+BOOL GetOpenFileNameW(OPENFILENAMEW* ofn) {
+    return RunFileDialog(ofn, QFileDialog::AcceptOpen);
+}
 
-BOOL GetSaveFileNameW(OPENFILENAMEW* ofn) { return RunFileDialog(ofn, QFileDialog::AcceptSave); }
+BOOL GetSaveFileNameW(OPENFILENAMEW* ofn) {
+    return RunFileDialog(ofn, QFileDialog::AcceptSave);
+}

@@ -22,25 +22,35 @@ template <typename Value> const Value* Find(const std::map<int, Value>& map, int
     return found != map.end() ? &found->second : nullptr;
 }
 
-bool Held(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+bool Held(int virtualKey) {
+    return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
 
 } // namespace
 
-void RegisterMenuResource(int id, MenuTemplate menu) { Table().menus.insert_or_assign(id, menu); }
+void RegisterMenuResource(int id, MenuTemplate menu) {
+    Table().menus.insert_or_assign(id, menu);
+}
 
-const MenuTemplate* FindMenuResource(int id) { return Find(Table().menus, id); }
+const MenuTemplate* FindMenuResource(int id) {
+    return Find(Table().menus, id);
+}
 
 void RegisterToolbarResource(int id, ToolbarTemplate toolbar) {
     Table().toolbars.insert_or_assign(id, toolbar);
 }
 
-const ToolbarTemplate* FindToolbarResource(int id) { return Find(Table().toolbars, id); }
+const ToolbarTemplate* FindToolbarResource(int id) {
+    return Find(Table().toolbars, id);
+}
 
 void RegisterAcceleratorResource(int id, AcceleratorTable table) {
     Table().accelerators.insert_or_assign(id, table);
 }
 
-HACCEL LoadAcceleratorsW(HINSTANCE, int id) { return Find(Table().accelerators, id); }
+HACCEL LoadAcceleratorsW(HINSTANCE, int id) {
+    return Find(Table().accelerators, id);
+}
 
 int TranslateAcceleratorW(HWND hwnd, HACCEL table, MSG* message) {
     if (table == nullptr || message == nullptr || message->message != WM_KEYDOWN ||

@@ -20,7 +20,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <map>
 #include <vector>
 
@@ -85,8 +84,8 @@ std::map<WORD, QIcon> ToolbarIcons(int toolbarId) {
         if (left + toolbar->buttonWidth > image.width()) {
             break;
         }
-        icons.emplace(command, QIcon(QPixmap::fromImage(
-                                   image.copy(left, 0, toolbar->buttonWidth, toolbar->buttonHeight))));
+        icons.emplace(command, QIcon(QPixmap::fromImage(image.copy(left, 0, toolbar->buttonWidth,
+                                                                   toolbar->buttonHeight))));
     }
     return icons;
 }
@@ -120,9 +119,8 @@ public:
                     action->setIcon(icon->second);
                 }
             }
-            connect(popup, &QMenu::aboutToShow, this, [this, index] {
-                Select(MAKEWPARAM(index, MF_POPUP | MF_HILITE), 1);
-            });
+            connect(popup, &QMenu::aboutToShow, this,
+                    [this, index] { Select(MAKEWPARAM(index, MF_POPUP | MF_HILITE), 1); });
             connect(popup, &QMenu::hovered, this, [this](QAction* action) {
                 const QVariant command = action->property(CommandProperty);
                 if (command.isValid()) {
@@ -135,8 +133,8 @@ public:
                 QTimer::singleShot(0, this, [this] {
                     if (open && !AnyPopupVisible()) {
                         open = false;
-                        SendMessageW(TopLevelOf(owner), WM_MENUSELECT,
-                                     MAKEWPARAM(0, MENU_CLOSED), 0);
+                        SendMessageW(TopLevelOf(owner), WM_MENUSELECT, MAKEWPARAM(0, MENU_CLOSED),
+                                     0);
                     }
                 });
             });
@@ -270,11 +268,10 @@ constexpr char16_t ReBarClass[] = u"ReBarWindow32";
 
 void RegisterFrameControlClasses() {
     // Each widget is owned by its parent widget.
-    RegisterControlClass(CommandBarClass,
-                         {[](WindowObject& window, QWidget* parent) -> QWidget* {
-                              return new CommandBarWidget(window, parent);
-                          },
-                          ControlDefault});
+    RegisterControlClass(CommandBarClass, {[](WindowObject& window, QWidget* parent) -> QWidget* {
+                                               return new CommandBarWidget(window, parent);
+                                           },
+                                           ControlDefault});
     RegisterControlClass(ToolbarClass, {[](WindowObject& window, QWidget* parent) -> QWidget* {
                                             return new ToolbarWidget(window, parent);
                                         },
@@ -297,8 +294,8 @@ HWND CreateCommandBar(HWND parent, DWORD style, int menuId, int imageToolbarId, 
         DestroyWindow(bar);
         return nullptr;
     }
-    widget->Build(*menu, imageToolbarId != 0 ? ToolbarIcons(imageToolbarId)
-                                             : std::map<WORD, QIcon>{});
+    widget->Build(*menu,
+                  imageToolbarId != 0 ? ToolbarIcons(imageToolbarId) : std::map<WORD, QIcon>{});
     return bar;
 }
 
@@ -382,9 +379,11 @@ void FrameWindowImpl::UpdateLayout() {
         MoveWindow(reBar, 0, 0, width, height, TRUE);
         top = height;
     }
-    if (statusBar != nullptr && IsWindowVisible(statusBar)) {
-        SendMessageW(statusBar, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width),
-                                                       static_cast<WORD>(bottom)));
+    // The bar's own visibility: before the frame is first shown no window counts as visible.
+    if (statusBar != nullptr &&
+        (static_cast<DWORD>(GetWindowLongW(statusBar, GWL_STYLE)) & WS_VISIBLE)) {
+        SendMessageW(statusBar, WM_SIZE, 0,
+                     MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(bottom)));
         RECT status{};
         GetWindowRect(statusBar, &status);
         bottom -= status.bottom - status.top;

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScrollBar>
-
 #include <array>
 
 namespace {
