@@ -17,6 +17,6 @@ int RunCustomizer() {
     if (frame.CreateFrame() == nullptr) {
         return 1;
     }
-    ShowWindow(frame.m_hWnd, SW_SHOWDEFAULT);
+    frame.ShowFrame(SW_SHOWDEFAULT);
     return loop.Run();
 }

@@ -87,6 +87,7 @@ LRESULT EditorForm::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, b
         OnMessage<EditorForm>(WM_VSCROLL, &EditorForm::OnVScroll),
         OnMessage<EditorForm>(WM_HSCROLL, &EditorForm::OnHScroll),
         OnMessage<EditorForm>(WM_SIZE, &EditorForm::OnSize),
+        OnMessage<EditorForm>(WM_HELP, &EditorForm::OnHelp),
     };
     return DispatchMessageMap<EditorForm>(*this, Map, message, wParam, lParam, handled);
 }
@@ -160,6 +161,11 @@ LRESULT EditorForm::OnSize(UINT, WPARAM, LPARAM lParam, bool&) {
     }
     UpdateScrollBars();
     return 0;
+}
+
+// F1 in a field asks the frame for help.
+LRESULT EditorForm::OnHelp(UINT message, WPARAM wParam, LPARAM lParam, bool&) {
+    return SendMessageW(GetParent(m_hWnd), message, wParam, lParam);
 }
 
 void EditorForm::UpdateScrollBars() {

@@ -61,6 +61,7 @@ private:
     LRESULT OnVScroll(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnHScroll(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnHelp(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     void Scroll(int bar, ScrollAxis& axis, WPARAM wParam);
     void UpdateScrollBars();
     std::u16string FieldText(int row) const;

@@ -57,6 +57,12 @@ HWND EditorFrame::CreateFrame() {
                     CW_USEDEFAULT, CW_USEDEFAULT, nullptr, 0);
 }
 
+void EditorFrame::ShowFrame(int showCommand) {
+    ShowWindow(m_hWnd, showCommand);
+    // The form put the focus into its first field while the frame was still hidden.
+    SetFocus(form.ActiveField());
+}
+
 bool EditorFrame::PreTranslateMessage(MSG& message) {
     if (m_hWnd == nullptr) {
         return false;

@@ -22,6 +22,9 @@ public:
     // Creates the window, sized for the form and centred on the desktop; null on failure.
     HWND CreateFrame();
 
+    // Shows the window with the keyboard focus in the active field.
+    void ShowFrame(int showCommand);
+
     EditorForm& Form() { return form; }
     bool IsToolbarVisible() const { return toolbarVisible; }
 
