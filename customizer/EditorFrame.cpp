@@ -94,6 +94,7 @@ LRESULT EditorFrame::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         OnCommand<EditorFrame>(ID_VIEW_STATUS_BAR, &EditorFrame::OnViewStatusBar),
         OnCommand<EditorFrame>(ID_APP_ABOUT, &EditorFrame::OnAppAbout),
         OnMessage<EditorFrame>(WM_HELP, &EditorFrame::OnAppAbout),
+        OnMessage<EditorFrame>(WM_SETFOCUS, &EditorFrame::OnSetFocus),
         OnMessage<EditorFrame>(WM_DESTROY, &EditorFrame::OnDestroy),
     };
     const LRESULT result =
@@ -250,6 +251,12 @@ LRESULT EditorFrame::OnAppAbout(UINT, WPARAM, LPARAM, bool&) {
     HWND owner = GetActiveWindow();
     about.DoModal(owner != nullptr ? owner : m_hWnd, IDD_ABOUTBOX);
     return TRUE;
+}
+
+// The frame itself never keeps the keyboard: it goes on to the field that had it last.
+LRESULT EditorFrame::OnSetFocus(UINT, WPARAM, LPARAM, bool&) {
+    SetFocus(form.ActiveField());
+    return 0;
 }
 
 LRESULT EditorFrame::OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {

@@ -45,6 +45,7 @@ private:
     LRESULT OnViewToolbar(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnViewStatusBar(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnAppAbout(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnSetFocus(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
     void SetTitle(std::u16string_view fileName);

@@ -43,6 +43,7 @@ TEST_F(EditorFrameTest, StartsWithTheDefaultPackBarsAndCheckMarks) {
         EXPECT_TRUE(FieldEdit(row)->text().isEmpty());
     }
     EXPECT_EQ(frame->Form().ActiveField(), frame->Form().Field(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FieldEdit(0)->hasFocus(); }, 500));
 }
 
 TEST_F(EditorFrameTest, ViewTogglesHideAndShowTheBarsAndTheFormFollows) {
