@@ -16,6 +16,8 @@ struct Bitmap : GdiObject {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<std::uint32_t> pixels;
+    // The memory context this bitmap is selected into: a bitmap is in at most one at a time.
+    DeviceContext* selectedInto = nullptr;
 };
 
 inline constexpr int COLORONCOLOR = 3;
