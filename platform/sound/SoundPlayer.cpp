@@ -1,0 +1,188 @@
+#include "platform/sound/SoundPlayer.h"
+
+#include "platform/sound/WaveSound.h"
+
+#include <SDL.h>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Small enough that a sound starts at once, large enough not to underrun on a busy desktop.
+constexpr Uint16 DeviceBufferSamples = 512;
+constexpr int PreferredRate = 44100;
+
+struct AudioStreamDeleter {
+    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+};
+using AudioStream = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
+
+std::vector<std::uint8_t> ConvertForDevice(const WaveSound& wave, const SDL_AudioSpec& spec) {
+    const SDL_AudioFormat format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    AudioStream stream{SDL_NewAudioStream(format, static_cast<Uint8>(wave.channels),
+                                          static_cast<int>(wave.sampleRate), spec.format,
+                                          spec.channels, spec.freq)};
+    if (!stream || wave.samples.empty()) {
+        return {};
+    }
+    if (SDL_AudioStreamPut(stream.get(), wave.samples.data(),
+                           static_cast<int>(wave.samples.size())) != 0 ||
+        SDL_AudioStreamFlush(stream.get()) != 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> converted(
+        static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
+    const int got =
+        SDL_AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size()));
+    converted.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return converted;
+}
+
+} // namespace
+
+struct SoundPlayer::Device {
+    explicit Device(Options chosen) : options(chosen) {
+        if (options.useAudioDevice) {
+            closer = std::thread([this] { CloseWhenIdle(); });
+        }
+    }
+
+    ~Device() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (closer.joinable()) {
+            closer.join();
+        }
+        CloseDevice();
+        if (audioReady) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+
+    // Initialises the audio subsystem once; later failures to open a device are retried at
+    // every play, so an output that appears later is used.
+    bool OpenDevice() {
+        if (id != 0) {
+            return true;
+        }
+        if (!options.useAudioDevice || audioFailed) {
+            return false;
+        }
+        if (!audioReady) {
+            // SDL's own handlers would swallow SIGINT and SIGTERM.
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                audioFailed = true;
+                return false;
+            }
+            audioReady = true;
+        }
+        SDL_AudioSpec desired{};
+        desired.freq = PreferredRate;
+        desired.format = AUDIO_S16SYS;
+        desired.channels = 1;
+        desired.samples = DeviceBufferSamples;
+        id =
+            SDL_OpenAudioDevice(nullptr, 0, &desired, &spec,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        return id != 0;
+    }
+
+    void CloseDevice() {
+        if (id != 0) {
+            SDL_CloseAudioDevice(id);
+            id = 0;
+        }
+    }
+
+    void CloseWhenIdle() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            if (id == 0) {
+                changed.wait(lock);
+                continue;
+            }
+            const Clock::time_point closeAt = endsAt + options.closeDelay;
+            if (Clock::now() >= closeAt) {
+                CloseDevice();
+                continue;
+            }
+            changed.wait_until(lock, closeAt);
+        }
+    }
+
+    Options options;
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    std::thread closer;
+    bool stopping = false;
+    bool audioReady = false;
+    bool audioFailed = false;
+    SDL_AudioDeviceID id = 0;
+    SDL_AudioSpec spec{};
+    Clock::time_point endsAt{};
+};
+
+SoundPlayer::SoundPlayer() : SoundPlayer(Options{}) {}
+
+SoundPlayer::SoundPlayer(Options options) : device(std::make_unique<Device>(options)) {}
+
+SoundPlayer::~SoundPlayer() = default;
+
+bool SoundPlayer::Play(std::span<const std::uint8_t> riff, bool wait) {
+    const std::optional<WaveSound> wave = ParseWave(riff);
+    Clock::time_point endsAt;
+    {
+        std::lock_guard lock(device->mutex);
+        if (device->id != 0) {
+            SDL_ClearQueuedAudio(device->id);
+        }
+        if (!wave) {
+            device->endsAt = Clock::now();
+            device->changed.notify_all();
+            return false;
+        }
+        if (device->OpenDevice()) {
+            const std::vector<std::uint8_t> pcm = ConvertForDevice(*wave, device->spec);
+            if (!pcm.empty()) {
+                SDL_QueueAudio(device->id, pcm.data(), static_cast<Uint32>(pcm.size()));
+            }
+            SDL_PauseAudioDevice(device->id, 0);
+        }
+        endsAt = Clock::now() + wave->Duration();
+        device->endsAt = endsAt;
+    }
+    device->changed.notify_all();
+    if (wait) {
+        std::this_thread::sleep_until(endsAt);
+    }
+    return true;
+}
+
+void SoundPlayer::Stop() {
+    {
+        std::lock_guard lock(device->mutex);
+        if (device->id != 0) {
+            SDL_ClearQueuedAudio(device->id);
+        }
+        device->endsAt = Clock::now();
+    }
+    device->changed.notify_all();
+}
+
+bool SoundPlayer::IsDeviceOpen() const {
+    std::lock_guard lock(device->mutex);
+    return device->id != 0;
+}
+
+std::uint32_t SoundPlayer::QueuedBytes() const {
+    std::lock_guard lock(device->mutex);
+    return device->id != 0 ? SDL_GetQueuedAudioSize(device->id) : 0;
+}
