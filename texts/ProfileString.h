@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The two INI operations through which both programs read and write language packs.
+//
+// The file format, as read and as written:
+// - Lines end with CR LF, LF or a lone CR. A file that begins with FF FE is UTF-16 little-endian;
+//   any other file is UTF-8, with or without the signature EF BB BF; bytes that are not valid
+//   UTF-8 read as U+FFFD.
+// - "[name]" begins a section; text after the "]" is ignored. A line whose first non-blank
+//   character is ";" is a comment and never a key. "name=value" is a key line, split at the
+//   first "="; a line without "=" is not a key. Blanks (spaces and tabs) around names and values
+//   are not part of them, and names match without regard to letter case.
+// - Duplicates: the first section of a name is the only one of that name; keys in a later
+//   section of the same name are neither found nor changed. In a section, the first line of a
+//   key is the one that counts.
+// - Nothing is cached: every call reads the file as it is at that moment.
+
+// The value of key in section of the file at path: blanks around it and one pair of enclosing
+// quotes (" or ') removed, cut to capacity - 1 characters (a surrogate pair is never split).
+// When the file, the section or the key is missing, defaultValue without its trailing blanks,
+// cut the same way. Memory stays bounded whatever the file holds: a value is kept only up to
+// its capacity, and capacities beyond MaxProfileCapacity count as that.
+std::u16string GetPrivateProfileStringW(std::u16string_view section, std::u16string_view key,
+                                        std::u16string_view defaultValue, std::size_t capacity,
+                                        std::u16string_view path);
+
+inline constexpr std::size_t MaxProfileCapacity = 65536;
+
+struct ProfileWriteResult {
+    bool succeeded = false;
+    std::u16string reason; // for the user, empty when the write succeeded
+
+    explicit operator bool() const { return succeeded; }
+};
+
+// Stores key=value in section of the file at path. The file is created if missing (its folder
+// must exist) as UTF-8 without signature; an existing file keeps its encoding and signature.
+// A key already in the section has its line replaced (keeping that line's line end); a new key
+// goes after the last non-blank line of the section; a new section goes at the end of the file.
+// Written lines end with CR LF. The value is stored unchanged. Every byte that the change does
+// not touch is kept exactly. The file is replaced atomically through a temporary file beside it,
+// keeping its permissions; a symbolic link is followed and stays a link. On failure the file is
+// left as it was and the reason says why. Names and the value must fit on one line: a section
+// name with "]", a key name with "=" or starting with ";" or "[", empty names and line breaks
+// anywhere are refused.
+ProfileWriteResult WritePrivateProfileStringW(std::u16string_view section, std::u16string_view key,
+                                              std::u16string_view value, std::u16string_view path);
