@@ -1,0 +1,20 @@
+#pragma once
+
+#include "customizer/resources/Image.h"
+
+namespace editor_resources {
+
+inline constexpr int ToolbarId = 128;
+inline constexpr int ToolbarImageWidth = 16;
+inline constexpr int ToolbarImageHeight = 15;
+inline constexpr int ToolbarImageCount = 7;
+
+// The toolbar's images in strip order.
+enum ToolbarImage { ImageNew, ImageOpen, ImageSave, ImageCut, ImageCopy, ImagePaste, ImageAbout };
+
+// One 16 x 15 button image; pixels around the drawing are fully transparent.
+Image DrawToolbarImage(ToolbarImage which);
+// Bitmap 128: the seven images side by side, 112 x 15.
+Image DrawToolbarStrip();
+
+} // namespace editor_resources
