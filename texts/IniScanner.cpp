@@ -85,6 +85,12 @@ public:
         }
     }
 
+    // Nothing more in the line can change what it is: the rest can be skipped unread.
+    bool Settled() const {
+        return state == State::Ignored || state == State::SectionClosed ||
+               (state == State::KeyName && line.nameCut);
+    }
+
     IniLine& Finish() {
         if (state == State::SectionClosed) {
             line.kind = LineKind::Section;
@@ -208,6 +214,9 @@ public:
         return true;
     }
 
+    bool CanSkipContent() const { return lineOpen && !pendingCarriageReturn && parser.Settled(); }
+    void SkippedContent() { lastUnit = 0; }
+
     bool EndsWithLineEnd() const { return lastUnit == CarriageReturn || lastUnit == LineFeed; }
 
 private:
@@ -273,6 +282,19 @@ ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
     const bool utf16 = summary.encoding == PackEncoding::Utf16Le;
     for (;;) {
         for (; position < filled; ++position) {
+            if (!utf16 && decoder.Idle() && splitter.CanSkipContent()) {
+                // The rest of a line that cannot matter, up to its line end, is not decoded.
+                const std::size_t skipFrom = position;
+                while (position < filled && chunk[position] != '\r' && chunk[position] != '\n') {
+                    ++position;
+                }
+                if (position > skipFrom) {
+                    splitter.SkippedContent();
+                }
+                if (position == filled) {
+                    break;
+                }
+            }
             const std::uint8_t byte = byteAt(position);
             const std::uint64_t at = offset + position;
             if (utf16) {

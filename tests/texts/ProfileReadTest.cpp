@@ -1,0 +1,225 @@
+#include "tests/texts/TempFolder.h"
+#include "texts/LanguagePack.h"
+#include "texts/ProfileString.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string Utf16Le(std::u16string_view text, bool signature = true) {
+    std::string bytes = signature ? std::string("\xFF\xFE") : std::string();
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::u16string Read(const std::filesystem::path& file, std::u16string_view section,
+                    std::u16string_view key, std::u16string_view fallback = u"default",
+                    std::size_t capacity = ProfileBufferCapacity) {
+    return GetPrivateProfileStringW(section, key, fallback, capacity, U16(file));
+}
+
+struct ReadCase {
+    const char* label;
+    std::string file;
+    std::u16string section;
+    std::u16string key;
+    std::u16string expected;
+};
+
+class ProfileRead : public ::testing::TestWithParam<ReadCase> {
+protected:
+    TempFolder folder;
+};
+
+TEST_P(ProfileRead, FindsTheValueOrFallsBack) {
+    const ReadCase& c = GetParam();
+    const auto file = folder.File("pack.ini");
+    WriteBytes(file, c.file);
+    EXPECT_EQ(Read(file, c.section, c.key), c.expected);
+}
+
+const std::string Long300(300, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    ::testing::Values(
+        ReadCase{"plain", "[VelkZobrel]\r\nSTART=Go\r\n", u"VelkZobrel", u"START", u"Go"},
+        ReadCase{"names in another case", "[velkzobrel]\nstart=Go\n", u"VelkZobrel", u"START",
+                 u"Go"},
+        ReadCase{"title as the game asks", "[VelkZobrel]\nZOBREL=My Game\n", u"VelkZobrel",
+                 u"Zobrel", u"My Game"},
+        ReadCase{"blanks around names and value", " [ VelkZobrel ] \n \t START \t=  \tGo on \t\n",
+                 u"VelkZobrel", u"START", u"Go on"},
+        ReadCase{"blanks inside a name count", "[Velk Zobrel]\nSTART=Go\n", u"VelkZobrel", u"START",
+                 u"default"},
+        ReadCase{"double quotes removed", "[S]\nK=  \" Go \"  \n", u"S", u"K", u" Go "},
+        ReadCase{"single quotes removed", "[S]\nK='Go'\n", u"S", u"K", u"Go"},
+        ReadCase{"only one pair removed", "[S]\nK=\"\"Go\"\"\n", u"S", u"K", u"\"Go\""},
+        ReadCase{"quote at one end kept", "[S]\nK=\"Go\n", u"S", u"K", u"\"Go"},
+        ReadCase{"mismatched quotes kept", "[S]\nK=\"Go'\n", u"S", u"K", u"\"Go'"},
+        ReadCase{"a lone quote kept", "[S]\nK=\"\n", u"S", u"K", u"\""},
+        ReadCase{"empty quotes give empty", "[S]\nK=\"\"\n", u"S", u"K", u""},
+        ReadCase{"empty value", "[S]\nK=\n", u"S", u"K", u""},
+        ReadCase{"value split at the first =", "[S]\nK=a=b\n", u"S", u"K", u"a=b"},
+        ReadCase{"semicolon inside a value", "[S]\nK=a ; b\n", u"S", u"K", u"a ; b"},
+        ReadCase{"missing key", "[S]\nOTHER=1\n", u"S", u"K", u"default"},
+        ReadCase{"missing section", "[T]\nK=1\n", u"S", u"K", u"default"},
+        ReadCase{"key outside any section", "K=1\n[S]\n", u"S", u"K", u"default"},
+        ReadCase{"key in another section", "[T]\nK=1\n[S]\nJ=2\n", u"S", u"K", u"default"},
+        ReadCase{"comment line is no key", "[S]\n;K=1\n  ; K=2\nK=3\n", u"S", u"K", u"3"},
+        ReadCase{"line without = is no key", "[S]\nK\nK=3\n", u"S", u"K", u"3"},
+        ReadCase{"unclosed section is no section", "[S\nK=1\n[S]\nK=2\n", u"S", u"K", u"2"},
+        ReadCase{"text after ] ignored", "[S] ; note\nK=1\n", u"S", u"K", u"1"},
+        ReadCase{"first key wins", "[S]\nK=1\nk=2\n", u"S", u"K", u"1"},
+        ReadCase{"first section wins", "[S]\nJ=1\n[T]\n[s]\nK=2\n", u"S", u"K", u"default"},
+        ReadCase{"CR only", "[S]\rA=1\rK=2\rB=3", u"S", u"K", u"2"},
+        ReadCase{"mixed line ends", "[S]\r\nA=1\nK=2\rB=3\r\n", u"S", u"K", u"2"},
+        ReadCase{"no final line end", "[S]\nK=2", u"S", u"K", u"2"},
+        ReadCase{"blank line ends nothing", "[S]\n\n\r\n  \nK=2\n", u"S", u"K", u"2"},
+        ReadCase{"300 characters cut to 259", "[S]\nK=" + Long300 + "\n", u"S", u"K",
+                 std::u16string(259, u'x')},
+        ReadCase{"quoted 300 characters cut to 259", "[S]\nK=\"" + Long300 + "\"\n", u"S", u"K",
+                 std::u16string(259, u'x')},
+        ReadCase{"UTF-8 Korean", "[S]\nK=\xEC\x8B\x9C\xEC\x9E\x91\n", u"S", u"K", u"시작"},
+        ReadCase{"UTF-8 signature", "\xEF\xBB\xBF[S]\nK=1\n", u"S", u"K", u"1"},
+        ReadCase{"invalid UTF-8 reads as U+FFFD", "[S]\nK=a\xFF\xC3(\xE2\x82\n", u"S", u"K",
+                 u"a\uFFFD\uFFFD(\uFFFD"},
+        ReadCase{"NUL bytes", "[S]\nK=a\0b\n\0\0\nJ=1\n"s, u"S", u"J", u"1"},
+        ReadCase{"UTF-16 with Korean", Utf16Le(u"[VelkZobrel]\r\nSTART=시작하기\r\n"),
+                 u"VelkZobrel", u"START", u"시작하기"},
+        ReadCase{"UTF-16 of odd length", Utf16Le(u"[S]\nK=ab") + "c", u"S", u"K", u"ab"},
+        ReadCase{"UTF-16 CR only", Utf16Le(u"[S]\rK=1\r"), u"S", u"K", u"1"},
+        ReadCase{"UTF-16 unpaired surrogates",
+                 Utf16Le(u"[S]\nK=a\xD800"
+                         u"b\xDC00\n"),
+                 u"S", u"K",
+                 u"a\xD800"
+                 u"b\xDC00"},
+        ReadCase{"UTF-16 without signature is 8-bit", Utf16Le(u"[S]\nK=1\n", false), u"S", u"K",
+                 u"default"},
+        ReadCase{"empty file", "", u"S", u"K", u"default"},
+        ReadCase{"signature alone", "\xFF\xFE", u"S", u"K", u"default"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) {
+        std::string name;
+        for (const char* c = info.param.label; *c != '\0'; ++c) {
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        }
+        return name;
+    });
+
+class ProfileReadFile : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::filesystem::path file = folder.File("pack.ini");
+};
+
+TEST_F(ProfileReadFile, DefaultLosesTrailingBlanksAndIsCut) {
+    EXPECT_EQ(Read(file, u"S", u"K", u"  Go \t "), u"  Go");
+    EXPECT_EQ(Read(file, u"S", u"K", std::u16string(300, u'd')), std::u16string(259, u'd'));
+    EXPECT_EQ(Read(file, u"S", u"K", u"abc", 3), u"ab");
+    EXPECT_EQ(Read(file, u"S", u"K", u"abc", 0), u"");
+}
+
+TEST_F(ProfileReadFile, CutNeverSplitsASurrogatePair) {
+    WriteBytes(file, "[S]\nK=ab\xF0\x9F\x98\x80\n"); // a, b, U+1F600
+    EXPECT_EQ(Read(file, u"S", u"K", u"", 4), u"ab");
+    EXPECT_EQ(Read(file, u"S", u"K", u"", 5), u"ab\U0001F600");
+}
+
+TEST_F(ProfileReadFile, NothingIsCachedBetweenCalls) {
+    WriteBytes(file, "[S]\nK=1\n");
+    EXPECT_EQ(Read(file, u"S", u"K"), u"1");
+    WriteBytes(file, "[S]\nK=2\n");
+    EXPECT_EQ(Read(file, u"S", u"K"), u"2");
+    std::filesystem::remove(file);
+    EXPECT_EQ(Read(file, u"S", u"K"), u"default");
+}
+
+TEST_F(ProfileReadFile, WhatCannotBeOpenedGivesTheDefault) {
+    EXPECT_EQ(Read(folder.File("missing.ini"), u"S", u"K"), u"default");
+    EXPECT_EQ(Read(folder.Path(), u"S", u"K"), u"default");
+    EXPECT_EQ(Read(folder.File("missing") / "pack.ini", u"S", u"K"), u"default");
+    EXPECT_EQ(GetPrivateProfileStringW(u"S", u"K", u"default", 260, u""), u"default");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(Read(file, u"S", u"K"), u"default"); // and does not wait for a writer
+}
+
+TEST_F(ProfileReadFile, UnreadableFileGivesTheDefault) {
+    WriteBytes(file, "[S]\nK=1\n");
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    if (::geteuid() == 0 && ::access(file.c_str(), R_OK) == 0) {
+        GTEST_SKIP() << "running as root: a file without permissions is still readable";
+    }
+    EXPECT_EQ(Read(file, u"S", u"K"), u"default");
+}
+
+TEST_F(ProfileReadFile, RandomBytesNeverCrash) {
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 200; ++round) {
+        std::string bytes(static_cast<std::size_t>(byte(random)) * 8, '\0');
+        for (char& b : bytes) {
+            b = static_cast<char>(byte(random));
+        }
+        // Some rounds bias towards the characters that structure a pack.
+        if (round % 2 == 0) {
+            for (char& b : bytes) {
+                b = "[]=;\r\n \tSK\"'\xFF\xFE"[static_cast<unsigned char>(b) % 14];
+            }
+        }
+        WriteBytes(file, bytes);
+        const std::u16string value = Read(file, u"S", u"K", u"d");
+        EXPECT_LE(value.size(), 259u);
+    }
+}
+
+TEST_F(ProfileReadFile, TenMegabyteLineIsSkippedAndCut) {
+    std::string bytes = "[S]\nJ=" + std::string(10 * 1024 * 1024, 'y') + "\nK=after\nL=";
+    bytes += std::string(10 * 1024 * 1024, 'z') + "\n";
+    WriteBytes(file, bytes);
+    EXPECT_EQ(Read(file, u"S", u"K"), u"after");
+    EXPECT_EQ(Read(file, u"S", u"L"), std::u16string(259, u'z'));
+    // A key name of 10 MB is no key that can be asked for, and costs no memory.
+    WriteBytes(file, "[S]\n" + std::string(10 * 1024 * 1024, 'K') + "=1\nK=2\n");
+    EXPECT_EQ(Read(file, u"S", u"K"), u"2");
+}
+
+TEST_F(ProfileReadFile, TwoHundredMegabyteFileIsStreamed) {
+    WriteBytes(file, "[Other]\n");
+    const std::string tail = "\n[S]\nK=found\n";
+    {
+        // Sparse: the hole reads as NUL bytes, one line of 200 MB.
+        const off_t size = 200LL * 1024 * 1024;
+        ASSERT_EQ(::truncate(file.c_str(), size), 0);
+        std::FILE* out = std::fopen(file.c_str(), "ab");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(tail.data(), 1, tail.size(), out);
+        std::fclose(out);
+    }
+    EXPECT_EQ(Read(file, u"S", u"K"), u"found");
+    EXPECT_EQ(Read(file, u"S", u"J"), u"default");
+    std::filesystem::remove(file);
+}
+
+TEST(ProfileReadFixtures, CommentsDuplicatesAndLineEnds) {
+    const std::filesystem::path fixtures = ZOBREL_TEXTS_FIXTURES;
+    const auto pack = fixtures / "comments-and-duplicates.ini";
+    EXPECT_EQ(Read(pack, u"VelkZobrel", u"START"), u"Go");
+    EXPECT_EQ(Read(pack, u"VelkZobrel", u"PAUSE"), u"Hold");
+    EXPECT_EQ(Read(pack, u"VelkZobrel", u"CANCEL"), u"default"); // only in the second section
+    EXPECT_EQ(Read(pack, u"VelkZobrel", u"GRID"), u"default");   // only in a comment
+    EXPECT_EQ(Read(pack, u"Other", u"START"), u"Elsewhere");
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "view/GameSurfaces.h"
+
+#include "engine/Board.h"
+#include "platform/drawing/BitmapResources.h"
+#include "view/TileSet.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int WellColumns = GameSurfaces::SceneWidth / TileSize;
+constexpr int WellRows = GameSurfaces::SceneHeight / TileSize;
+constexpr int PreviewTiles = GameSurfaces::PreviewSize / TileSize;
+constexpr int ColourCount = 7;
+
+} // namespace
+
+GameSurfaces::GameSurfaces(const Board& board) : board(board) {}
+
+GameSurfaces::~GameSurfaces() {
+    for (int slot = SlotCount - 1; slot >= 0; --slot) {
+        contexts[slot].Delete();
+    }
+    for (int slot = SlotCount - 1; slot >= 0; --slot) {
+        bitmaps[slot].Delete();
+    }
+}
+
+bool GameSurfaces::CreateSurfaces(HDC screen, std::uint8_t flags) {
+    if (screen == nullptr) {
+        return false;
+    }
+    ReleaseSurfaces();
+    bitmaps[SceneSlot].Attach(CreateCompatibleBitmap(screen, SceneWidth, SceneHeight));
+    bitmaps[BoardSlot].Attach(CreateCompatibleBitmap(screen, SceneWidth, SceneHeight));
+    bitmaps[WallSlot].Attach(LoadBitmapW(nullptr, TileWall));
+    bitmaps[EmptySlot].Attach(LoadBitmapW(nullptr, TileEmpty));
+    bitmaps[GridSlot].Attach(LoadBitmapW(nullptr, TileGrid));
+    for (int colour = 1; colour <= ColourCount; ++colour) {
+        bitmaps[FirstColourSlot + colour - 1].Attach(LoadBitmapW(nullptr, TileColourBase + colour));
+    }
+    bitmaps[PreviewSlot].Attach(CreateCompatibleBitmap(screen, PreviewSize, PreviewSize));
+    for (ContextHandle& context : contexts) {
+        context.Attach(CreateCompatibleDC(screen));
+    }
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        firstSelections[slot] = SelectObject(contexts[slot].Get(), bitmaps[slot].Get());
+    }
+
+    DrawWalls();
+    DrawCells(flags);
+    BitBlt(SceneContext(), 0, 0, SceneWidth, SceneHeight, BoardContext(), 0, 0, SRCCOPY);
+    PatBlt(PreviewContext(), 0, 0, PreviewSize, PreviewSize, WHITENESS);
+    DrawPreviewFrame();
+    return true;
+}
+
+void GameSurfaces::ReleaseSurfaces() {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (!contexts[slot].IsEmpty() && firstSelections[slot] != nullptr) {
+            SelectObject(contexts[slot].Get(), firstSelections[slot]);
+        }
+    }
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        contexts[slot].Delete();
+        firstSelections[slot] = nullptr;
+    }
+}
+
+void GameSurfaces::DrawPreviewFrame() {
+    const int last = (PreviewTiles - 1) * TileSize;
+    for (int i = 0; i < PreviewTiles; ++i) {
+        CopyTile(PreviewContext(), TileWall, i * TileSize, 0);
+        CopyTile(PreviewContext(), TileWall, i * TileSize, last);
+    }
+    for (int i = 1; i < PreviewTiles - 1; ++i) {
+        CopyTile(PreviewContext(), TileWall, 0, i * TileSize);
+        CopyTile(PreviewContext(), TileWall, last, i * TileSize);
+    }
+}
+
+void GameSurfaces::DrawWalls() {
+    const int right = (WellColumns - 1) * TileSize;
+    const int bottom = (WellRows - 1) * TileSize;
+    for (int a = 0; a < WellColumns; ++a) {
+        CopyTile(BoardContext(), TileWall, a * TileSize, 0);
+        CopyTile(BoardContext(), TileWall, a * TileSize, bottom);
+    }
+    for (int i = 1; i < WellRows - 1; ++i) {
+        CopyTile(BoardContext(), TileWall, 0, i * TileSize);
+        CopyTile(BoardContext(), TileWall, right, i * TileSize);
+    }
+}
+
+void GameSurfaces::DrawCells(std::uint8_t flags) {
+    const int emptyTile = (flags & ShowGrid) != 0 ? TileGrid : TileEmpty;
+    // A smaller Board than the picture's well leaves the rest of the picture as it was.
+    const int columns = std::min(WellColumns - 2, static_cast<int>(board.GetWidth()));
+    const int rows = std::min(WellRows - 2, static_cast<int>(board.GetHeight()));
+    for (int c = 1; c <= columns; ++c) {
+        for (int r = 1; r <= rows; ++r) {
+            const std::uint8_t value = board.GetCell(c, r);
+            const int tile = value == Empty ? emptyTile : TileColourBase + value;
+            CopyTile(BoardContext(), tile, c * TileSize, r * TileSize);
+        }
+    }
+}
+
+void GameSurfaces::DrawFallingBrick() {
+    const BrickPosition position = board.GetPosition();
+    for (const BrickCell& cell : board.GetCurrentBrick().cells) {
+        // The sums wrap like the engine's own signed 8-bit coordinates.
+        const auto x = static_cast<std::int8_t>(position.column + cell.dx);
+        const auto y = static_cast<std::int8_t>(position.row + cell.dy);
+        CopyTile(SceneContext(), TileColourBase + cell.colour, x * TileSize, y * TileSize);
+    }
+}
+
+void GameSurfaces::ComposeScene(std::uint8_t flags) {
+    DrawCells(flags);
+    BitBlt(SceneContext(), 0, 0, SceneWidth, SceneHeight, BoardContext(), 0, 0, SRCCOPY);
+    if ((flags & BrickVisible) != 0) {
+        DrawFallingBrick();
+    }
+}
+
+void GameSurfaces::DrawNextBrick() {
+    const int interior = PreviewSize - 2 * TileSize;
+    PatBlt(PreviewContext(), TileSize, TileSize, interior, interior, WHITENESS);
+    for (const BrickCell& cell : board.GetNextBrick().cells) {
+        CopyTile(PreviewContext(), TileColourBase + cell.colour, TileSize * (cell.dx + 3),
+                 TileSize * (cell.dy + 2));
+    }
+}
+
+HDC GameSurfaces::TileContext(int id) const {
+    switch (id) {
+    case TileWall:
+        return contexts[WallSlot].Get();
+    case TileEmpty:
+        return contexts[EmptySlot].Get();
+    case TileGrid:
+        return contexts[GridSlot].Get();
+    default:
+        if (id > TileColourBase && id <= TileColourBase + ColourCount) {
+            return contexts[FirstColourSlot + id - TileColourBase - 1].Get();
+        }
+        return nullptr;
+    }
+}
+
+void GameSurfaces::CopyTile(HDC target, int id, int x, int y) const {
+    BitBlt(target, x, y, TileSize, TileSize, TileContext(id), 0, 0, SRCCOPY);
+}

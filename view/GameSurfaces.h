@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/drawing/GdiHandles.h"
+
+#include <array>
+#include <cstdint>
+
+class Board;
+
+// The drawing half of the game view: the ten tiles and three off-screen pictures, each held in a
+// memory context for the life of the view's window, and the painting of the well and the
+// preview into them from the Board's queries. Every picture is made of whole-tile block copies.
+class GameSurfaces {
+public:
+    // The bits of the view's flag byte that painting reads.
+    static constexpr std::uint8_t BrickVisible = 0x04;
+    static constexpr std::uint8_t ShowGrid = 0x10;
+
+    static constexpr int SceneWidth = 400;
+    static constexpr int SceneHeight = 640;
+    static constexpr int PreviewSize = 280;
+
+    explicit GameSurfaces(const Board& board);
+    GameSurfaces(const GameSurfaces&) = delete;
+    GameSurfaces& operator=(const GameSurfaces&) = delete;
+    // Deletes any context still held, then the bitmaps, each in the order preview, tiles 107 down
+    // to 101, 111, 110, 121, board, scene.
+    ~GameSurfaces();
+
+    // Creates the surfaces compatible with the view window's screen context, loads the tiles,
+    // selects each into its own context and draws the empty well and the preview frame. Without
+    // a screen context (the window does not exist) it creates nothing and returns false.
+    bool CreateSurfaces(HDC screen, std::uint8_t flags);
+    // Puts each context's first selection back and deletes the contexts; the bitmaps stay.
+    void ReleaseSurfaces();
+
+    void DrawPreviewFrame();
+    void DrawWalls();
+    void DrawCells(std::uint8_t flags);
+    void DrawFallingBrick();
+    // Brings the scene up to date with the Board; shows nothing by itself.
+    void ComposeScene(std::uint8_t flags);
+    void DrawNextBrick();
+
+    HDC SceneContext() const { return contexts[SceneSlot].Get(); }
+    HDC BoardContext() const { return contexts[BoardSlot].Get(); }
+    HDC PreviewContext() const { return contexts[PreviewSlot].Get(); }
+
+private:
+    // The holders in their creation order.
+    enum Slot : int {
+        SceneSlot,
+        BoardSlot,
+        WallSlot,
+        EmptySlot,
+        GridSlot,
+        FirstColourSlot,
+        PreviewSlot = FirstColourSlot + 7,
+        SlotCount,
+    };
+
+    // The context of a tile by id; null for an id that is not a tile.
+    HDC TileContext(int id) const;
+    void CopyTile(HDC target, int id, int x, int y) const;
+
+    const Board& board;
+    std::array<BitmapHandle, SlotCount> bitmaps;
+    std::array<ContextHandle, SlotCount> contexts;
+    std::array<HGDIOBJ, SlotCount> firstSelections{};
+};

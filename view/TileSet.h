@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/drawing/GdiObjects.h"
+
+#include <array>
+
+// The ten 40 x 40 pictures that the well and the preview are put together from. A tile's id is
+// also its bitmap resource id.
+
+inline constexpr int TileSize = 40;
+
+enum TileId : int {
+    // A cell of colour k (1 to 7) is tile TileColourBase + k.
+    TileColourBase = 100,
+    TileEmpty = 110,
+    TileGrid = 111,
+    TileWall = 121,
+};
+
+inline constexpr std::array<int, 10> TileIds = {TileWall, 101, 102, 103,       104,
+                                                105,      106, 107, TileEmpty, TileGrid};
+
+// The picture of a tile; an empty bitmap for an id that is not a tile.
+Bitmap BuildTile(int id);
+
+// Makes every tile loadable with LoadBitmapW by its id.
+void RegisterTileResources();
