@@ -16,8 +16,8 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor();
 
-    bool IsOpen() const { return fd >= 0; }
-    int Get() const { return fd; }
+    [[nodiscard]] bool IsOpen() const { return fd >= 0; }
+    [[nodiscard]] int Get() const { return fd; }
     int Release();
 
     // Reads up to size bytes, retrying on interruption; returns -1 on error, 0 at the end.

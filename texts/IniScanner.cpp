@@ -30,7 +30,7 @@ namespace {
 
 constexpr char16_t CarriageReturn = u'\r';
 constexpr char16_t LineFeed = u'\n';
-constexpr std::size_t ChunkSize = 64 * 1024;
+constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
 
 // Classifies one line from its characters as they arrive, keeping only what the limits allow.
 class LineParser {
@@ -86,7 +86,7 @@ public:
     }
 
     // Nothing more in the line can change what it is: the rest can be skipped unread.
-    bool Settled() const {
+    [[nodiscard]] bool Settled() const {
         return state == State::Ignored || state == State::SectionClosed ||
                (state == State::KeyName && line.nameCut);
     }
@@ -214,10 +214,14 @@ public:
         return true;
     }
 
-    bool CanSkipContent() const { return lineOpen && !pendingCarriageReturn && parser.Settled(); }
+    [[nodiscard]] bool CanSkipContent() const {
+        return lineOpen && !pendingCarriageReturn && parser.Settled();
+    }
     void SkippedContent() { lastUnit = 0; }
 
-    bool EndsWithLineEnd() const { return lastUnit == CarriageReturn || lastUnit == LineFeed; }
+    [[nodiscard]] bool EndsWithLineEnd() const {
+        return lastUnit == CarriageReturn || lastUnit == LineFeed;
+    }
 
 private:
     bool Emit() {
@@ -251,7 +255,7 @@ ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
         summary.readError = errno;
         return summary;
     }
-    std::array<char, ChunkSize> chunk{};
+    std::array<char, ChunkSize> chunk; // filled by reads before use
     std::size_t filled = 0;
     bool atEnd = false;
     // The signature needs the first three bytes, however the reads come in.

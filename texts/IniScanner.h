@@ -39,11 +39,11 @@ struct IniLine {
     std::uint64_t contentEnd = 0;
     std::uint64_t end = 0;
 
-    bool HasLineEnd() const { return end > contentEnd; }
-    bool NameIs(std::u16string_view wanted) const;
+    [[nodiscard]] bool HasLineEnd() const { return end > contentEnd; }
+    [[nodiscard]] bool NameIs(std::u16string_view wanted) const;
     // The value with blanks and one pair of enclosing quotes removed, cut to `count` characters
     // (never splitting a surrogate pair). Needs a value limit of at least count + 2.
-    std::u16string ValueText(std::size_t count) const;
+    [[nodiscard]] std::u16string ValueText(std::size_t count) const;
 };
 
 struct ScanLimits {

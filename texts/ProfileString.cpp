@@ -68,20 +68,17 @@ EditPlan PlanEdit(const texts::FileDescriptor& file, std::u16string_view section
     const texts::ScanSummary summary = ScanIniFile(file, limits, [&](const IniLine& line) {
         if (line.kind == LineKind::Section) {
             if (inSection) {
-                return false;
+                return false; // the section ends here
             }
-            inSection = line.NameIs(section);
-            sectionFound = inSection;
-        } else if (!inSection) {
-            return true;
-        } else if (line.kind == LineKind::Key && line.NameIs(key)) {
+            inSection = sectionFound = line.NameIs(section);
+        } else if (inSection && line.kind == LineKind::Key && line.NameIs(key)) {
             keyFound = line;
             return false;
-        } else if (line.blank) {
-            return true;
         }
-        sectionTail = line.end;
-        sectionTailHasLineEnd = line.HasLineEnd();
+        if (inSection && !line.blank) {
+            sectionTail = line.end;
+            sectionTailHasLineEnd = line.HasLineEnd();
+        }
         return true;
     });
 
@@ -121,7 +118,7 @@ bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
         error = errno;
         return false;
     }
-    std::array<char, 64 * 1024> chunk{};
+    std::array<char, std::size_t{64} * 1024> chunk; // filled by reads before use
     std::uint64_t left = to ? *to - from : 0;
     while (!to || left > 0) {
         const std::size_t want =

@@ -17,6 +17,7 @@
 // - Duplicates: the first section of a name is the only one of that name; keys in a later
 //   section of the same name are neither found nor changed. In a section, the first line of a
 //   key is the one that counts.
+// - Section and key names asked for are taken without surrounding blanks.
 // - Nothing is cached: every call reads the file as it is at that moment.
 
 // The value of key in section of the file at path: blanks around it and one pair of enclosing

@@ -23,7 +23,7 @@ public:
     // Returns how many code units were written to out: at most two, a surrogate pair or a
     // replacement for a broken sequence followed by what the byte itself gives.
     int Feed(std::uint8_t byte, char16_t out[4]);
-    bool Idle() const { return needed == 0; }
+    [[nodiscard]] bool Idle() const { return needed == 0; }
     // Call at the end of the input: a sequence still open becomes U+FFFD.
     int Finish(char16_t out[4]);
 

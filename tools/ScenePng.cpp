@@ -28,7 +28,8 @@ int PlayAndSave(const std::string& folder, unsigned seed, unsigned long steps) {
     surfaces.CreateSurfaces(screen.Get(), 0);
     board.Reset(5);
 
-    for (unsigned long i = 0; i < steps && board.GetPhase() != PhaseGameOver; ++i) {
+    unsigned long played = 0;
+    for (; played < steps && board.GetPhase() != PhaseGameOver; ++played) {
         const bool entering = board.GetPhase() == PhaseNewBrick;
         board.Step();
         if (entering && board.GetPhase() == PhaseFalling) {
@@ -61,7 +62,7 @@ int PlayAndSave(const std::string& folder, unsigned seed, unsigned long steps) {
         return 1;
     }
     std::printf("%s\n%s\nscore %d after %lu steps\n", scenePath.c_str(), previewPath.c_str(),
-                static_cast<int>(board.GetRemovedTotal()), steps);
+                static_cast<int>(board.GetRemovedTotal()), played);
     return 0;
 }
 

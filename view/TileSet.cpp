@@ -45,12 +45,12 @@ Bitmap BlankTile(std::uint32_t colour) {
     Bitmap tile;
     tile.width = TileSize;
     tile.height = TileSize;
-    tile.pixels.assign(TileSize * TileSize, colour);
+    tile.pixels.assign(std::size_t{TileSize} * TileSize, colour);
     return tile;
 }
 
 void Put(Bitmap& tile, int x, int y, std::uint32_t colour) {
-    tile.pixels[static_cast<std::size_t>(y * TileSize + x)] = colour;
+    tile.pixels[static_cast<std::size_t>(y) * TileSize + x] = colour;
 }
 
 Bitmap Disc(std::uint32_t fill) {

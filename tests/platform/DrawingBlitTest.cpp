@@ -232,7 +232,7 @@ TEST(StretchBlt, WindowContextMapsThroughItsScaleOntoDevicePixels) {
     Bitmap backing;
     backing.width = 400;
     backing.height = 640;
-    backing.pixels.assign(400 * 640, Untouched);
+    backing.pixels.assign(std::size_t{400} * 640, Untouched);
     DeviceContext window;
     window.selected = &backing;
     window.scale = 2.0;
@@ -279,7 +279,7 @@ TEST(DrawingClipping, NoArgumentsReachOutsideABitmap) {
     Bitmap backing;
     backing.width = 13;
     backing.height = 11;
-    backing.pixels.assign(13 * 11, Untouched);
+    backing.pixels.assign(std::size_t{13} * 11, Untouched);
     DeviceContext window;
     window.selected = &backing;
     window.scale = 1.5;

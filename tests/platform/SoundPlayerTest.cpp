@@ -18,6 +18,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto ClockSlack = 15ms;
 constexpr auto GenerousExtra = 1500ms;
 
+// The tests never play on the machine's speakers: SDL's dummy output consumes sound silently, at
+// the pace of a real device. An output chosen in the environment is kept.
+[[maybe_unused]] const bool QuietOutput = setenv("SDL_AUDIODRIVER", "dummy", 0) == 0;
+
 bool DummyDriver() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     return driver != nullptr && std::string_view(driver) == "dummy";

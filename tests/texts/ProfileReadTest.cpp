@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"plain", "[VelkZobrel]\r\nSTART=Go\r\n", u"VelkZobrel", u"START", u"Go"},
         ReadCase{"names in another case", "[velkzobrel]\nstart=Go\n", u"VelkZobrel", u"START",
                  u"Go"},
+        ReadCase{"non-ASCII names in another case", "[\xC3\x84RGER]\nk=1\n", u"ärger", u"K", u"1"},
         ReadCase{"title as the game asks", "[VelkZobrel]\nZOBREL=My Game\n", u"VelkZobrel",
                  u"Zobrel", u"My Game"},
         ReadCase{"blanks around names and value", " [ VelkZobrel ] \n \t START \t=  \tGo on \t\n",
@@ -185,13 +186,14 @@ TEST_F(ProfileReadFile, RandomBytesNeverCrash) {
 }
 
 TEST_F(ProfileReadFile, TenMegabyteLineIsSkippedAndCut) {
-    std::string bytes = "[S]\nJ=" + std::string(10 * 1024 * 1024, 'y') + "\nK=after\nL=";
-    bytes += std::string(10 * 1024 * 1024, 'z') + "\n";
+    constexpr std::size_t TenMegabytes = std::size_t{10} * 1024 * 1024;
+    std::string bytes = "[S]\nJ=" + std::string(TenMegabytes, 'y') + "\nK=after\nL=";
+    bytes += std::string(TenMegabytes, 'z') + "\n";
     WriteBytes(file, bytes);
     EXPECT_EQ(Read(file, u"S", u"K"), u"after");
     EXPECT_EQ(Read(file, u"S", u"L"), std::u16string(259, u'z'));
     // A key name of 10 MB is no key that can be asked for, and costs no memory.
-    WriteBytes(file, "[S]\n" + std::string(10 * 1024 * 1024, 'K') + "=1\nK=2\n");
+    WriteBytes(file, "[S]\n" + std::string(TenMegabytes, 'K') + "=1\nK=2\n");
     EXPECT_EQ(Read(file, u"S", u"K"), u"2");
 }
 

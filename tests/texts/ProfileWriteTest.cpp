@@ -199,6 +199,13 @@ TEST_F(ProfileWriteFile, SymbolicLinkIsFollowedAndKept) {
     ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"K", u"2", U16(file)));
     EXPECT_TRUE(std::filesystem::is_symlink(file));
     EXPECT_EQ(ReadBytes(target), "[S]\nK=2\n");
+
+    // A link whose target is missing gets its target created.
+    const auto dangling = folder.File("dangling.ini");
+    std::filesystem::create_symlink("created.ini", dangling);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"K", u"3", U16(dangling)));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(ReadBytes(folder.File("created.ini")), "[S]\r\nK=3\r\n");
 }
 
 TEST_F(ProfileWriteFile, PermissionsAreKeptAndNoTemporaryIsLeft) {

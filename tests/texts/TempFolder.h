@@ -12,8 +12,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder();
 
-    const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path File(std::string_view name) const { return path / name; }
+    [[nodiscard]] const std::filesystem::path& Path() const { return path; }
+    [[nodiscard]] std::filesystem::path File(std::string_view name) const { return path / name; }
 
 private:
     std::filesystem::path path;

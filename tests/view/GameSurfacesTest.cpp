@@ -25,9 +25,8 @@ int TileAt(HDC context, int left, int top) {
         for (int y = 0; same && y < TileSize; ++y) {
             for (int x = 0; same && x < TileSize; ++x) {
                 same =
-                    picture
-                        .pixels[static_cast<std::size_t>((top + y) * picture.width + left + x)] ==
-                    tile.pixels[static_cast<std::size_t>(y * TileSize + x)];
+                    picture.pixels[static_cast<std::size_t>(top + y) * picture.width + left + x] ==
+                    tile.pixels[static_cast<std::size_t>(y) * TileSize + x];
             }
         }
         if (same) {

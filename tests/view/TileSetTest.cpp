@@ -13,7 +13,7 @@ constexpr std::uint32_t Black = 0x000000;
 constexpr std::uint32_t White = 0xFFFFFF;
 
 std::uint32_t Pixel(const Bitmap& tile, int x, int y) {
-    return tile.pixels[static_cast<std::size_t>(y * TileSize + x)];
+    return tile.pixels[static_cast<std::size_t>(y) * TileSize + x];
 }
 
 } // namespace

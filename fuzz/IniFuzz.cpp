@@ -1,0 +1,126 @@
+// Feeds arbitrary pack files to the INI reader and writer. Input: one byte choosing the section
+// and key, one byte giving the length of the value that follows, then the file's bytes. Every
+// file lives in a private temporary folder, removed at exit.
+#include "texts/ProfileString.h"
+#include "texts/TextCodec.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::filesystem::path& Folder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Folder(), ignored);
+}
+
+void Require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::string bytes;
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        std::array<char, 4096> chunk{};
+        std::size_t count = 0;
+        while ((count = std::fread(chunk.data(), 1, chunk.size(), in)) > 0) {
+            bytes.append(chunk.data(), count);
+        }
+        std::fclose(in);
+    }
+    return bytes;
+}
+
+void WriteAll(const std::filesystem::path& file, std::string_view bytes) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    Require(out != nullptr, "temporary file can be written");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+}
+
+// What the reader makes of a stored value: no surrounding blanks, one pair of quotes less.
+std::u16string AsRead(std::u16string_view value, bool utf8File) {
+    std::u16string text(texts::TrimBlanks(value));
+    if (text.size() >= 2 && (text[0] == u'"' || text[0] == u'\'') && text.back() == text[0]) {
+        text = text.substr(1, text.size() - 2);
+    }
+    if (utf8File) {
+        text = texts::DecodeUtf8(texts::EncodeUtf8(text)); // unpaired surrogates become U+FFFD
+    }
+    return std::u16string(texts::CutText(text, 259));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zobrel-ini-fuzz-XXXXXX").string();
+    Require(::mkdtemp(pattern.data()) != nullptr, "temporary folder can be made");
+    Folder() = pattern;
+    std::atexit(RemoveFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    constexpr std::array<std::u16string_view, 3> Sections{u"VelkZobrel", u"S", u"velkzobrel"};
+    constexpr std::array<std::u16string_view, 4> Keys{u"START", u"K", u"Zobrel", u"ZOBREL"};
+    const std::u16string_view section = Sections[data[0] % Sections.size()];
+    const std::u16string_view key = Keys[(data[0] / Sections.size()) % Keys.size()];
+    const std::size_t valueSize = std::min<std::size_t>(data[1] % 64, size - 2);
+    const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
+    std::u16string value = texts::DecodeUtf8(input.substr(0, valueSize));
+    const std::string_view fileBytes = input.substr(valueSize);
+
+    const std::filesystem::path file = Folder() / "pack.ini";
+    const std::u16string path = file.u16string();
+    WriteAll(file, fileBytes);
+
+    for (const std::u16string_view asked : Keys) {
+        const std::u16string text = GetPrivateProfileStringW(section, asked, u"d", 260, path);
+        Require(text.size() <= 259, "a value is at most 259 characters");
+    }
+    Require(GetPrivateProfileStringW(section, key, u"d", 5, path).size() <= 4, "capacity holds");
+
+    const bool oneLine = value.find_first_of(u"\r\n") == std::u16string::npos;
+    const ProfileWriteResult result = WritePrivateProfileStringW(section, key, value, path);
+    const std::string after = ReadAll(file);
+    Require(bool(result) == oneLine, "a one-line value is always stored");
+    if (!result) {
+        Require(after == fileBytes, "a refused write leaves the file");
+        return 0;
+    }
+    const bool utf16 = fileBytes.size() >= 2 && fileBytes.substr(0, 2) == "\xFF\xFE";
+    const std::u16string stored = GetPrivateProfileStringW(section, key, u"", 260, path);
+    Require(stored == AsRead(value, !utf16), "the stored value reads back");
+
+    // The old bytes surround the change, and only one old line's text was replaced.
+    std::size_t prefix = 0;
+    while (prefix < fileBytes.size() && prefix < after.size() &&
+           fileBytes[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < fileBytes.size() - prefix && suffix < after.size() - prefix &&
+           fileBytes[fileBytes.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const std::string_view removed = fileBytes.substr(prefix, fileBytes.size() - prefix - suffix);
+    Require(removed.find_first_of("\r\n") == std::string_view::npos, "no old line end is lost");
+    return 0;
+}

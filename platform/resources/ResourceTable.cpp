@@ -1,0 +1,72 @@
+#include "platform/resources/ResourceTable.h"
+
+#include "platform/windows/DialogTemplate.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Resources {
+    std::map<UINT, std::u16string> strings;
+    std::map<int, std::unique_ptr<IconResource>> icons;
+    std::map<int, std::unique_ptr<DialogTemplate>> dialogs;
+};
+
+Resources& Table() {
+    static Resources resources;
+    return resources;
+}
+
+} // namespace
+
+void RegisterStringResource(UINT id, std::u16string text) {
+    Table().strings[id] = std::move(text);
+}
+
+int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int maxCount) {
+    const auto& strings = Table().strings;
+    const auto found = strings.find(id);
+    if (found == strings.end() || buffer == nullptr || maxCount <= 0) {
+        return 0;
+    }
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(maxCount - 1), found->second.size());
+    std::copy_n(found->second.begin(), count, buffer);
+    buffer[count] = 0;
+    return static_cast<int>(count);
+}
+
+void RegisterIconResource(int id, std::vector<Bitmap> images) {
+    auto icon = std::make_unique<IconResource>();
+    icon->id = id;
+    icon->images = std::move(images);
+    auto& slot = Table().icons[id];
+    if (slot) {
+        // Handles given out before stay valid: the icon is replaced in place.
+        *slot = std::move(*icon);
+    } else {
+        slot = std::move(icon);
+    }
+}
+
+HICON LoadIconW(HINSTANCE, int id) {
+    const auto& icons = Table().icons;
+    const auto found = icons.find(id);
+    return found != icons.end() ? found->second.get() : nullptr;
+}
+
+HANDLE LoadImageW(HINSTANCE instance, int id, UINT type, int, int, UINT) {
+    return type == IMAGE_ICON ? LoadIconW(instance, id) : nullptr;
+}
+
+void RegisterDialogResource(int id, DialogTemplate dialog) {
+    Table().dialogs[id] = std::make_unique<DialogTemplate>(std::move(dialog));
+}
+
+const DialogTemplate* FindDialogResource(int id) {
+    const auto& dialogs = Table().dialogs;
+    const auto found = dialogs.find(id);
+    return found != dialogs.end() ? found->second.get() : nullptr;
+}

@@ -1,0 +1,66 @@
+#include "platform/windows/ControlClass.h"
+
+#include "platform/windows/WindowOperations.h"
+#include "platform/windows/WindowSystem.h"
+
+#include <map>
+
+namespace {
+
+std::map<std::u16string, ControlClass>& ControlClasses() {
+    static std::map<std::u16string, ControlClass> classes;
+    return classes;
+}
+
+void RegisterBuiltInControls();
+
+} // namespace
+
+void RegisterButtonControl();
+void RegisterStaticControl();
+void RegisterStatusBarControl();
+
+namespace {
+
+void RegisterBuiltInControls() {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        RegisterButtonControl();
+        RegisterStaticControl();
+        RegisterStatusBarControl();
+    }
+}
+
+} // namespace
+
+void RegisterControlClass(std::u16string name, ControlClass controlClass) {
+    ControlClasses()[WindowSystem::ClassKey(name)] = std::move(controlClass);
+}
+
+const ControlClass* FindControlClass(const std::u16string& name) {
+    RegisterBuiltInControls();
+    const auto& classes = ControlClasses();
+    const auto found = classes.find(WindowSystem::ClassKey(name));
+    return found != classes.end() ? &found->second : nullptr;
+}
+
+void NotifyParent(WindowObject& control, WORD code) {
+    if (control.parent == nullptr || control.destroyed) {
+        return;
+    }
+    WindowSystem::Instance().NoteActivity();
+    SendMessageW(control.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control.id), code),
+                 reinterpret_cast<LPARAM>(&control));
+}
+
+QString ToQString(const std::u16string& text) {
+    QString result = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    result.remove(QChar(u'\r'));
+    return result;
+}
+
+std::u16string FromQString(const QString& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<std::size_t>(text.size()));
+}

@@ -1,0 +1,322 @@
+#include "platform/windows/Dialog.h"
+
+#include "platform/resources/ResourceTable.h"
+#include "platform/windows/ControlClass.h"
+#include "platform/windows/WindowGeometry.h"
+#include "platform/windows/WindowOperations.h"
+#include "platform/windows/WindowSystem.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using DialogProcedure = std::function<INT_PTR(HWND, UINT, WPARAM, LPARAM)>;
+
+constexpr LPCWSTR DialogClassName = u"#32770";
+
+void RegisterDialogClass() {
+    WNDCLASSEXW windowClass;
+    windowClass.hbrBackground = COLOR_BTNFACE + 1;
+    windowClass.lpszClassName = DialogClassName;
+    RegisterClassExW(&windowClass);
+}
+
+// Pixels per four horizontal and eight vertical dialog units.
+QSize BaseUnits() {
+    const QFontMetrics metrics(QApplication::font());
+    const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int averageWidth = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+    return {std::max(1, averageWidth), std::max(1, metrics.height())};
+}
+
+QRect ToPixels(const QSize& base, int x, int y, int cx, int cy) {
+    return {x * base.width() / 4, y * base.height() / 8, cx * base.width() / 4,
+            cy * base.height() / 8};
+}
+
+bool IsPushButton(HWND window) {
+    return WindowSystem::ClassKey(window->className) == u"BUTTON" &&
+           (window->style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+}
+
+HWND TopLevelOf(HWND window) {
+    while (window != nullptr && window->IsChild()) {
+        window = window->parent;
+    }
+    return window;
+}
+
+LRESULT DefaultDialogProcedure(const DialogProcedure& procedure, HWND hwnd, UINT message,
+                               WPARAM wParam, LPARAM lParam) {
+    if (procedure) {
+        const INT_PTR result = procedure(hwnd, message, wParam, lParam);
+        if (result != 0) {
+            return result;
+        }
+    }
+    switch (message) {
+    case WM_INITDIALOG:
+        return 0;
+    case WM_CLOSE:
+        SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hwnd, IDCANCEL)));
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+void CreateItems(HWND dialog, const DialogTemplate& dialogTemplate, const QSize& base) {
+    for (const DialogItemTemplate& item : dialogTemplate.items) {
+        const QRect rect = ToPixels(base, item.x, item.y, item.cx, item.cy);
+        std::u16string text = item.text;
+        const DWORD staticKind = item.style & SS_TYPEMASK;
+        if (item.imageId != 0 && WindowSystem::ClassKey(item.className) == u"STATIC" &&
+            (staticKind == SS_ICON || staticKind == SS_BITMAP)) {
+            const std::string digits = std::to_string(item.imageId);
+            text = u"#" + std::u16string(digits.begin(), digits.end());
+        }
+        CreateWindowExW(item.exStyle, item.className.c_str(), text.c_str(), item.style | WS_CHILD,
+                        rect.x(), rect.y(), rect.width(), rect.height(), dialog,
+                        static_cast<UINT>(item.id), nullptr, nullptr);
+    }
+}
+
+HWND FirstTabStop(HWND dialog) {
+    for (HWND child : dialog->children) {
+        if ((child->style & WS_TABSTOP) != 0 && (child->style & WS_VISIBLE) != 0 &&
+            (child->style & WS_DISABLED) == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProcedure procedure,
+                 WindowImpl* impl, LPARAM initParam, bool modal) {
+    RegisterDialogClass();
+    const QSize base = BaseUnits();
+    const bool child = !modal && (dialogTemplate.style & WS_CHILD) != 0;
+    QRect rect =
+        ToPixels(base, dialogTemplate.x, dialogTemplate.y, dialogTemplate.cx, dialogTemplate.cy);
+    DWORD style = dialogTemplate.style;
+    if (modal) {
+        style &= ~(WS_CHILD | WS_VISIBLE);
+    }
+    if (!child) {
+        // The position is relative to the owner's client area.
+        if (WindowObject* owner = LiveWindow(parent); owner != nullptr && owner->widget) {
+            const QPoint origin =
+                owner->widget->mapToGlobal(QPoint(owner->BorderWidth(), owner->BorderWidth()));
+            rect.translate(origin);
+        }
+        RECT outer{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+        AdjustWindowRectEx(&outer, style, FALSE, dialogTemplate.exStyle);
+        rect = QRect(rect.left(), rect.top(), outer.right - outer.left, outer.bottom - outer.top);
+    }
+    CreateRequest request;
+    request.exStyle = dialogTemplate.exStyle;
+    request.className = DialogClassName;
+    request.text = dialogTemplate.caption;
+    request.style = style;
+    request.x = rect.x();
+    request.y = rect.y();
+    request.width = rect.width();
+    request.height = rect.height();
+    request.parent = parent;
+    request.impl = impl;
+    request.procedure = [procedure](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        return DefaultDialogProcedure(procedure, hwnd, message, wParam, lParam);
+    };
+    request.afterCreate = [&dialogTemplate, base, initParam](HWND dialog) {
+        dialog->isDialog = true;
+        CreateItems(dialog, dialogTemplate, base);
+        HWND first = FirstTabStop(dialog);
+        if (dialog->Send(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) != 0 &&
+            first != nullptr && LiveWindow(first) != nullptr) {
+            SetFocus(first);
+        }
+    };
+    return CreateWindowFromRequest(std::move(request));
+}
+
+INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedure procedure,
+                 WindowImpl* impl, LPARAM initParam) {
+    auto& system = WindowSystem::Instance();
+    HWND ownerWindow = TopLevelOf(LiveWindow(owner));
+    HWND dialog =
+        BuildDialog(dialogTemplate, ownerWindow, std::move(procedure), impl, initParam, true);
+    if (dialog == nullptr) {
+        return -1;
+    }
+    const bool ownerWasEnabled = ownerWindow != nullptr && IsWindowEnabled(ownerWindow);
+    if (ownerWasEnabled) {
+        EnableWindow(ownerWindow, FALSE);
+    }
+    ++system.modalDepth;
+    system.modalDialogs.push_back(dialog);
+    if (LiveWindow(dialog) != nullptr && !dialog->dialogEnded) {
+        ShowWindow(dialog, SW_SHOW);
+        HWND focus = GetFocus();
+        if (focus == nullptr || TopLevelOf(focus) != dialog) {
+            if (HWND first = FirstTabStop(dialog)) {
+                SetFocus(first);
+            }
+        }
+    }
+    INT_PTR result = 0;
+    if (LiveWindow(dialog) != nullptr && !dialog->dialogEnded && !system.quitRequested) {
+        QEventLoop loop;
+        dialog->dialogLoop = &loop;
+        system.loops.push_back(&loop);
+        loop.exec();
+        system.loops.erase(std::remove(system.loops.begin(), system.loops.end(), &loop),
+                           system.loops.end());
+    }
+    if (LiveWindow(dialog) != nullptr) {
+        dialog->dialogLoop = nullptr;
+        result = dialog->dialogResult;
+    }
+    system.modalDialogs.erase(
+        std::remove(system.modalDialogs.begin(), system.modalDialogs.end(), dialog),
+        system.modalDialogs.end());
+    --system.modalDepth;
+    if (ownerWasEnabled && LiveWindow(ownerWindow) != nullptr) {
+        EnableWindow(ownerWindow, TRUE);
+    }
+    DestroyWindow(dialog);
+    if (LiveWindow(ownerWindow) != nullptr && ownerWindow->widget != nullptr) {
+        ownerWindow->widget->activateWindow();
+    }
+    system.ResumeIdle();
+    return result;
+}
+
+} // namespace
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE, const DialogTemplate& dialog, HWND owner,
+                                DLGPROC procedure, LPARAM initParam) {
+    DialogProcedure call;
+    if (procedure != nullptr) {
+        call = procedure;
+    }
+    return RunModal(dialog, owner, std::move(call), nullptr, initParam);
+}
+
+INT_PTR DialogBoxParamW(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure,
+                        LPARAM initParam) {
+    const DialogTemplate* dialog = FindDialogResource(templateId);
+    return dialog != nullptr
+               ? DialogBoxIndirectParamW(instance, *dialog, owner, procedure, initParam)
+               : -1;
+}
+
+HWND CreateDialogParamW(HINSTANCE, int templateId, HWND parent, DLGPROC procedure,
+                        LPARAM initParam) {
+    const DialogTemplate* dialog = FindDialogResource(templateId);
+    if (dialog == nullptr) {
+        return nullptr;
+    }
+    DialogProcedure call;
+    if (procedure != nullptr) {
+        call = procedure;
+    }
+    return BuildDialog(*dialog, parent, std::move(call), nullptr, initParam, false);
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+    WindowObject* window = LiveWindow(dialog);
+    if (window == nullptr || !window->isDialog) {
+        return FALSE;
+    }
+    window->dialogEnded = true;
+    window->dialogResult = result;
+    if (window->dialogLoop != nullptr) {
+        window->dialogLoop->exit(0);
+    } else {
+        ShowWindow(dialog, SW_HIDE);
+    }
+    return TRUE;
+}
+
+BOOL IsDialogMessageW(HWND dialog, MSG* message) {
+    WindowObject* window = LiveWindow(dialog);
+    if (window == nullptr || message == nullptr || message->message != WM_KEYDOWN) {
+        return FALSE;
+    }
+    HWND direct = LiveWindow(message->hwnd);
+    while (direct != nullptr && direct != window && direct->parent != window) {
+        direct = direct->IsChild() ? direct->parent : nullptr;
+    }
+    if (direct == nullptr) {
+        return FALSE;
+    }
+    switch (message->wParam) {
+    case VK_TAB: {
+        std::vector<HWND> stops;
+        for (HWND child : window->children) {
+            if ((child->style & WS_TABSTOP) != 0 && IsWindowVisible(child) &&
+                IsWindowEnabled(child)) {
+                stops.push_back(child);
+            }
+        }
+        if (stops.empty()) {
+            return TRUE;
+        }
+        const bool backwards = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        const auto at = std::find(stops.begin(), stops.end(), direct);
+        std::ptrdiff_t index = at != stops.end() ? at - stops.begin() : -1;
+        const auto count = static_cast<std::ptrdiff_t>(stops.size());
+        if (index < 0) {
+            index = backwards ? 0 : count - 1;
+        }
+        index = backwards ? (index + count - 1) % count : (index + 1) % count;
+        SetFocus(stops[static_cast<std::size_t>(index)]);
+        return TRUE;
+    }
+    case VK_RETURN: {
+        HWND button = direct != window && IsPushButton(direct) ? direct : nullptr;
+        if (button == nullptr) {
+            for (HWND child : window->children) {
+                if (IsPushButton(child) && (child->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                    button = child;
+                    break;
+                }
+            }
+        }
+        const int id = button != nullptr ? static_cast<int>(button->id) : IDOK;
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+        return TRUE;
+    }
+    case VK_ESCAPE:
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDCANCEL)));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR DialogImpl::DoModal(HWND owner, int templateId, LPARAM initParam) {
+    const DialogTemplate* dialog = FindDialogResource(templateId);
+    return dialog != nullptr ? DoModal(owner, *dialog, initParam) : -1;
+}
+
+INT_PTR DialogImpl::DoModal(HWND owner, const DialogTemplate& dialog, LPARAM initParam) {
+    return RunModal(dialog, owner, nullptr, this, initParam);
+}
+
+HWND DialogImpl::CreateModeless(HWND parent, int templateId, LPARAM initParam) {
+    const DialogTemplate* dialog = FindDialogResource(templateId);
+    return dialog != nullptr ? BuildDialog(*dialog, parent, nullptr, this, initParam, false)
+                             : nullptr;
+}
+
+BOOL DialogImpl::EndDialog(INT_PTR result) {
+    return ::EndDialog(m_hWnd, result);
+}

@@ -1,0 +1,121 @@
+#include "platform/resources/ResourceTable.h"
+#include "platform/windows/ControlClass.h"
+#include "platform/windows/WindowOperations.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <optional>
+
+namespace {
+
+DWORD Kind(const WindowObject& window) {
+    return window.style & SS_TYPEMASK;
+}
+
+// An image static names its resource as "#id".
+std::optional<int> ResourceId(const std::u16string& text) {
+    if (text.size() < 2 || text[0] != u'#') {
+        return std::nullopt;
+    }
+    int id = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9' || id > 0xFFFF) {
+            return std::nullopt;
+        }
+        id = id * 10 + (text[i] - u'0');
+    }
+    return id;
+}
+
+QPixmap PixmapOf(const Bitmap& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
+        return {};
+    }
+    const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
+                         image.height, image.width * 4, QImage::Format_RGB32);
+    return QPixmap::fromImage(picture.copy());
+}
+
+QPixmap IconPixmap(int id) {
+    HICON icon = LoadIconW(nullptr, id);
+    if (icon == nullptr || icon->images.empty()) {
+        return {};
+    }
+    // The largest image; a static icon shows the full-size picture.
+    const Bitmap* best = &icon->images.front();
+    for (const Bitmap& image : icon->images) {
+        if (image.width > best->width) {
+            best = &image;
+        }
+    }
+    return PixmapOf(*best);
+}
+
+// Bitmap resources come from the drawing layer's table once it is linked in.
+QPixmap StaticBitmapPixmap(int) {
+    return {};
+}
+
+void ShowContent(WindowObject& window, QLabel& label) {
+    const DWORD kind = Kind(window);
+    if (kind == SS_ICON || kind == SS_BITMAP) {
+        const auto id = ResourceId(window.text);
+        QPixmap pixmap;
+        if (id && kind == SS_ICON) {
+            pixmap = IconPixmap(*id);
+        } else if (id) {
+            pixmap = StaticBitmapPixmap(*id);
+        }
+        label.setPixmap(pixmap);
+        return;
+    }
+    label.setText(ToQString(window.text));
+}
+
+QWidget* CreateStatic(WindowObject& window, QWidget* parentWidget) {
+    auto* label = new QLabel(parentWidget);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    Qt::Alignment alignment = Qt::AlignTop | Qt::AlignLeft;
+    if (Kind(window) == SS_CENTER) {
+        alignment = Qt::AlignTop | Qt::AlignHCenter;
+    } else if (Kind(window) == SS_RIGHT) {
+        alignment = Qt::AlignTop | Qt::AlignRight;
+    }
+    label->setAlignment(alignment);
+    label->setFocusPolicy(Qt::NoFocus);
+    ShowContent(window, *label);
+    return label;
+}
+
+LRESULT StaticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowObject* window = LiveWindow(hwnd);
+    if (window == nullptr) {
+        return 0;
+    }
+    auto* label = qobject_cast<QLabel*>(window->widget.data());
+    if (message == WM_CREATE && label != nullptr && !label->pixmap().isNull()) {
+        // Image statics take the size of their image.
+        const QSize size = label->pixmap().deviceIndependentSize().toSize();
+        MoveWindow(hwnd, label->x() - (window->parent ? window->parent->BorderWidth() : 0),
+                   label->y() - (window->parent ? window->parent->BorderWidth() : 0), size.width(),
+                   size.height(), TRUE);
+        return 0;
+    }
+    if (message == WM_SETTEXT) {
+        const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+        if (label != nullptr) {
+            ShowContent(*window, *label);
+        }
+        return result;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+void RegisterStaticControl() {
+    RegisterControlClass(u"STATIC", ControlClass{CreateStatic, StaticProcedure});
+}

@@ -1,0 +1,295 @@
+#include "platform/windows/ControlClass.h"
+#include "platform/windows/WindowGeometry.h"
+#include "platform/windows/WindowImpl.h"
+#include "platform/windows/WindowOperations.h"
+#include "platform/windows/WindowSystem.h"
+#include "platform/windows/WindowWidget.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+
+constexpr int DefaultTopLevelWidth = 640;
+constexpr int DefaultTopLevelHeight = 480;
+
+QIcon IconFromResources(HICON large, HICON small) {
+    QIcon icon;
+    for (HICON resource : {large, small}) {
+        if (resource == nullptr) {
+            continue;
+        }
+        for (const Bitmap& image : resource->images) {
+            if (image.width <= 0 || image.height <= 0 ||
+                image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
+                continue;
+            }
+            const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
+                                 image.height, image.width * 4, QImage::Format_RGB32);
+            icon.addPixmap(QPixmap::fromImage(picture.copy()));
+        }
+    }
+    return icon;
+}
+
+QRect InitialGeometry(const CreateRequest& request, bool child) {
+    int x = request.x;
+    int y = request.y;
+    int width = request.width;
+    int height = request.height;
+    if (x == CW_USEDEFAULT) {
+        x = child ? 0 : 100;
+        y = child ? 0 : 100;
+    }
+    if (width == CW_USEDEFAULT) {
+        width = child ? 0 : DefaultTopLevelWidth;
+        height = child ? 0 : DefaultTopLevelHeight;
+    }
+    return {x, y, std::max(0, width), std::max(0, height)};
+}
+
+void DestroyTree(WindowObject& window) {
+    auto& system = WindowSystem::Instance();
+    if (window.widget != nullptr && !window.IsChild()) {
+        window.widget->hide();
+    }
+    // Owned top-level windows go before their owner.
+    std::vector<HWND> owned;
+    for (WindowObject* other : system.windows) {
+        if (other->owner == &window && !other->destroyed) {
+            owned.push_back(other);
+        }
+    }
+    for (HWND other : owned) {
+        if (LiveWindow(other) != nullptr) {
+            DestroyTree(*other);
+        }
+    }
+    window.Send(WM_DESTROY, 0, 0);
+    const std::vector<HWND> children = window.children;
+    for (HWND child : children) {
+        if (LiveWindow(child) != nullptr) {
+            DestroyTree(*child);
+        }
+    }
+    window.destroyed = true;
+    window.KillAllTimers();
+    if (window.parent != nullptr) {
+        auto& siblings = window.parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &window), siblings.end());
+    }
+    if (window.impl != nullptr) {
+        window.impl->m_hWnd = nullptr;
+        window.impl = nullptr;
+    }
+    if (window.widget != nullptr) {
+        system.widgets.erase(window.widget.data());
+        window.widget->removeEventFilter(&window);
+        window.widget->hide();
+        window.widget->deleteLater();
+    }
+    system.windows.erase(&window);
+    window.deleteLater();
+}
+
+} // namespace
+
+HWND CreateWindowFromRequest(CreateRequest request) {
+    auto& system = WindowSystem::Instance();
+    const std::u16string key = WindowSystem::ClassKey(request.className);
+    const ControlClass* control = FindControlClass(key);
+    std::shared_ptr<WindowClassInfo> windowClass;
+    if (control == nullptr) {
+        const auto found = system.classes.find(key);
+        if (found == system.classes.end()) {
+            return nullptr;
+        }
+        windowClass = found->second;
+    }
+    const bool child = (request.style & WS_CHILD) != 0;
+    WindowObject* parent = LiveWindow(request.parent);
+    if ((request.parent != nullptr && parent == nullptr) || (child && parent == nullptr)) {
+        return nullptr;
+    }
+
+    auto owned = std::make_unique<WindowObject>();
+    WindowObject* window = owned.get();
+    window->windowClass = windowClass;
+    window->className = request.className;
+    window->text = request.text;
+    window->style = request.style;
+    window->exStyle = request.exStyle;
+    window->id = child ? request.id : 0;
+    window->parent = child ? parent : nullptr;
+    window->owner = child ? nullptr : parent;
+    if (request.procedure) {
+        window->procedure = std::move(request.procedure);
+    } else if (control != nullptr) {
+        window->procedure = control->procedure;
+    }
+    window->painted = control == nullptr;
+    if (child) {
+        parent->children.push_back(window);
+    }
+    system.windows.insert(owned.release());
+
+    QWidget* parentWidget = child ? parent->widget.data() : nullptr;
+    QWidget* widget = control != nullptr ? control->createWidget(*window, parentWidget)
+                                         : new WindowWidget(*window, parentWidget);
+    window->widget = widget;
+    system.widgets[widget] = window;
+    widget->installEventFilter(window);
+    if (!child) {
+        widget->setWindowTitle(ToQString(window->text));
+        if (windowClass) {
+            const QIcon icon = IconFromResources(windowClass->icon, windowClass->smallIcon);
+            if (!icon.isNull()) {
+                widget->setWindowIcon(icon);
+            }
+        }
+        if (window->owner != nullptr) {
+            widget->setWindowFlag(Qt::Dialog);
+            widget->winId();
+            QWidget* ownerWindow = window->owner->widget->window();
+            ownerWindow->winId();
+            widget->windowHandle()->setTransientParent(ownerWindow->windowHandle());
+        }
+    }
+    if ((window->style & WS_DISABLED) != 0) {
+        widget->setEnabled(false);
+    }
+    const QRect outer = InitialGeometry(request, child);
+    SetOuterGeometry(*window, outer);
+    if (!child) {
+        // Position and size as asked, whatever the desktop would choose.
+        widget->setAttribute(Qt::WA_Moved);
+    }
+    window->UpdateBacking();
+    window->invalid = window->painted;
+    window->eraseRequested = window->painted;
+
+    if (request.impl != nullptr) {
+        request.impl->m_hWnd = window;
+        window->impl = request.impl;
+    }
+    CREATESTRUCTW create;
+    create.lpCreateParams = request.createParam;
+    create.id = request.id;
+    create.hwndParent = request.parent;
+    create.x = outer.x();
+    create.y = outer.y();
+    create.cx = outer.width();
+    create.cy = outer.height();
+    create.style = request.style;
+    create.lpszName = request.text.c_str();
+    create.lpszClass = request.className.c_str();
+    create.dwExStyle = request.exStyle;
+    if (window->Send(WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    if (LiveWindow(window) == nullptr) {
+        return nullptr;
+    }
+    window->ReportSize();
+    if (request.afterCreate && LiveWindow(window) != nullptr) {
+        request.afterCreate(window);
+    }
+    if (LiveWindow(window) == nullptr) {
+        return nullptr;
+    }
+    if ((window->style & WS_VISIBLE) != 0) {
+        if (child) {
+            widget->show();
+        } else {
+            ShowWindow(window, SW_SHOW);
+        }
+    } else if (child) {
+        widget->hide();
+    }
+    return window;
+}
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
+                     int width, int height, HWND parent, UINT id, HINSTANCE, void* createParam) {
+    if (className == nullptr) {
+        return nullptr;
+    }
+    CreateRequest request;
+    request.exStyle = exStyle;
+    request.className = className;
+    request.text = text != nullptr ? text : u"";
+    request.style = style;
+    request.x = x;
+    request.y = y;
+    request.width = width;
+    request.height = height;
+    request.parent = parent;
+    request.id = id;
+    request.createParam = createParam;
+    return CreateWindowFromRequest(std::move(request));
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    WindowObject* window = LiveWindow(hwnd);
+    if (window == nullptr) {
+        return FALSE;
+    }
+    DestroyTree(*window);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND hwnd) {
+    return LiveWindow(hwnd) != nullptr ? TRUE : FALSE;
+}
+
+LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowObject* window = LiveWindow(hwnd);
+    if (window == nullptr) {
+        return 0;
+    }
+    switch (message) {
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        window->FillBackground();
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_HELP: {
+        HWND next = window->IsChild() ? window->parent : window->owner;
+        return next != nullptr ? SendMessageW(next, WM_HELP, wParam, lParam) : 0;
+    }
+    case WM_SETTEXT: {
+        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+        window->text = text != nullptr ? text : u"";
+        if (!window->IsChild() && window->widget != nullptr) {
+            window->widget->setWindowTitle(ToQString(window->text));
+        }
+        return TRUE;
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(window->text.size());
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+        const auto room = static_cast<std::size_t>(wParam);
+        if (buffer == nullptr || room == 0) {
+            return 0;
+        }
+        const std::size_t count = std::min(room - 1, window->text.size());
+        std::copy_n(window->text.begin(), count, buffer);
+        buffer[count] = 0;
+        return static_cast<LRESULT>(count);
+    }
+    default:
+        return 0;
+    }
+}

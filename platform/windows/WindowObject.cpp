@@ -1,0 +1,375 @@
+#include "platform/windows/WindowObject.h"
+
+#include "platform/windows/WindowImpl.h"
+#include "platform/windows/WindowOperations.h"
+#include "platform/windows/WindowSystem.h"
+#include "platform/windows/WindowWidget.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QTimerEvent>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class PostedMessage : public QEvent {
+public:
+    static QEvent::Type Kind() {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    PostedMessage(UINT message, WPARAM wParam, LPARAM lParam)
+        : QEvent(Kind()), message(message), wParam(wParam), lParam(lParam) {}
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+constexpr UINT MinimumTimerPeriod = 10;
+
+} // namespace
+
+WindowObject::WindowObject() = default;
+
+WindowObject::~WindowObject() = default;
+
+LRESULT WindowObject::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (impl != nullptr) {
+        bool handled = true;
+        const LRESULT result = impl->ProcessMessage(message, wParam, lParam, handled);
+        if (handled) {
+            return result;
+        }
+    }
+    if (procedure) {
+        return procedure(this, message, wParam, lParam);
+    }
+    if (windowClass && windowClass->procedure != nullptr) {
+        return windowClass->procedure(this, message, wParam, lParam);
+    }
+    return DefWindowProcW(this, message, wParam, lParam);
+}
+
+int WindowObject::BorderWidth() const {
+    if (!IsChild() || !painted) {
+        return 0;
+    }
+    return ((style & WS_BORDER) != 0 ? 1 : 0) + ((exStyle & WS_EX_CLIENTEDGE) != 0 ? 2 : 0);
+}
+
+QSize WindowObject::ClientSize() const {
+    if (widget == nullptr) {
+        return {0, 0};
+    }
+    const int border = BorderWidth();
+    return {std::max(0, widget->width() - 2 * border), std::max(0, widget->height() - 2 * border)};
+}
+
+void WindowObject::ReportSize() {
+    const QSize size = ClientSize();
+    if (size == reportedSize || destroyed) {
+        return;
+    }
+    const bool grew = size.width() > reportedSize.width() || size.height() > reportedSize.height();
+    const bool first = reportedSize.width() < 0;
+    reportedSize = size;
+    UpdateBacking();
+    if (!first && windowClass) {
+        const UINT redraw = CS_HREDRAW | CS_VREDRAW;
+        if ((windowClass->style & redraw) != 0 || grew) {
+            Invalidate(true);
+        }
+    }
+    const bool maximized = widget != nullptr && !IsChild() && widget->isMaximized();
+    Send(WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+         MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
+}
+
+void WindowObject::Invalidate(bool erase) {
+    if (!painted || widget == nullptr) {
+        return;
+    }
+    invalid = true;
+    eraseRequested = eraseRequested || erase;
+    widget->update();
+}
+
+double WindowObject::PixelRatio() const {
+    return widget != nullptr ? widget->devicePixelRatioF() : 1.0;
+}
+
+void WindowObject::UpdateBacking() {
+    if (!painted) {
+        return;
+    }
+    const QSize size = ClientSize();
+    const double ratio = PixelRatio();
+    const int width = static_cast<int>(std::lround(size.width() * ratio));
+    const int height = static_cast<int>(std::lround(size.height() * ratio));
+    if (width == backing.width && height == backing.height) {
+        return;
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xFFFFFF);
+    const int keepWidth = std::min(width, backing.width);
+    const int keepHeight = std::min(height, backing.height);
+    for (int y = 0; y < keepHeight; ++y) {
+        std::copy_n(backing.pixels.begin() + static_cast<std::ptrdiff_t>(y) * backing.width,
+                    keepWidth, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+    }
+    backing.width = width;
+    backing.height = height;
+    backing.pixels = std::move(pixels);
+}
+
+void WindowObject::FillBackground() {
+    if (!windowClass || windowClass->background == 0) {
+        return;
+    }
+    UpdateBacking();
+    const auto colour = SystemColour(static_cast<int>(windowClass->background) - 1);
+    std::fill(backing.pixels.begin(), backing.pixels.end(), colour);
+}
+
+void WindowObject::Paint(QPainter& painter, bool sendPaint) {
+    if (sendPaint && invalid && !inPaint && !destroyed) {
+        inPaint = true;
+        if (eraseRequested) {
+            // The background is erased before the paint message, through a context of its own.
+            eraseRequested = false;
+            HDC context = NewContext();
+            Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0);
+            ReleaseContext(context);
+        }
+        Send(WM_PAINT, 0, 0);
+        inPaint = false;
+        // A window that does not validate is not asked again until it is invalidated again.
+        invalid = false;
+        eraseRequested = false;
+    }
+    if (widget == nullptr) {
+        return;
+    }
+    UpdateBacking();
+    const int border = BorderWidth();
+    if (border > 0) {
+        const QRect outer = widget->rect();
+        if ((style & WS_BORDER) != 0) {
+            painter.setPen(QColor(0, 0, 0));
+            painter.drawRect(outer.adjusted(0, 0, -1, -1));
+        }
+        if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
+            const int inset = (style & WS_BORDER) != 0 ? 1 : 0;
+            const QRect edge = outer.adjusted(inset, inset, -inset - 1, -inset - 1);
+            const QPalette& palette = widget->palette();
+            painter.setPen(palette.color(QPalette::Mid));
+            painter.drawLine(edge.topLeft(), edge.topRight());
+            painter.drawLine(edge.topLeft(), edge.bottomLeft());
+            painter.setPen(palette.color(QPalette::Light));
+            painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+            painter.drawLine(edge.topRight(), edge.bottomRight());
+            const QRect inner = edge.adjusted(1, 1, -1, -1);
+            painter.setPen(palette.color(QPalette::Dark));
+            painter.drawLine(inner.topLeft(), inner.topRight());
+            painter.drawLine(inner.topLeft(), inner.bottomLeft());
+            painter.setPen(palette.color(QPalette::Midlight));
+            painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+            painter.drawLine(inner.topRight(), inner.bottomRight());
+        }
+    }
+    if (backing.width > 0 && backing.height > 0) {
+        QImage image(reinterpret_cast<const uchar*>(backing.pixels.data()), backing.width,
+                     backing.height, backing.width * 4, QImage::Format_RGB32);
+        image.setDevicePixelRatio(PixelRatio());
+        painter.drawImage(QPointF(border, border), image);
+    }
+}
+
+void WindowObject::Present() {
+    auto* surface = qobject_cast<WindowWidget*>(widget.data());
+    if (surface == nullptr || !surface->isVisible() || inPaint) {
+        return;
+    }
+    surface->presentOnly = true;
+    surface->repaint();
+    surface->presentOnly = false;
+}
+
+HDC WindowObject::NewContext() {
+    UpdateBacking();
+    auto context = std::make_unique<DeviceContext>();
+    context->selected = &backing;
+    context->scale = PixelRatio();
+    context->window = this;
+    contexts_.push_back(std::move(context));
+    return contexts_.back().get();
+}
+
+bool WindowObject::ReleaseContext(HDC context) {
+    const auto found =
+        std::find_if(contexts_.begin(), contexts_.end(),
+                     [context](const auto& owned) { return owned.get() == context; });
+    if (found == contexts_.end()) {
+        return false;
+    }
+    contexts_.erase(found);
+    return true;
+}
+
+bool WindowObject::SetTimer(UINT_PTR timerId, UINT milliseconds) {
+    KillTimer(timerId);
+    const int period =
+        static_cast<int>(std::clamp<UINT>(milliseconds, MinimumTimerPeriod, 0x7FFFFFFF));
+    const int qtId = startTimer(period, Qt::PreciseTimer);
+    if (qtId == 0) {
+        return false;
+    }
+    timers_[timerId] = qtId;
+    return true;
+}
+
+bool WindowObject::KillTimer(UINT_PTR timerId) {
+    const auto found = timers_.find(timerId);
+    if (found == timers_.end()) {
+        return false;
+    }
+    killTimer(found->second);
+    timers_.erase(found);
+    return true;
+}
+
+void WindowObject::KillAllTimers() {
+    for (const auto& [timerId, qtId] : timers_) {
+        killTimer(qtId);
+    }
+    timers_.clear();
+}
+
+bool WindowObject::event(QEvent* event) {
+    if (event->type() == PostedMessage::Kind()) {
+        const auto& posted = static_cast<const PostedMessage&>(*event);
+        if (!destroyed) {
+            if (posted.message != WM_PAINT) {
+                WindowSystem::Instance().NoteActivity();
+            }
+            Send(posted.message, posted.wParam, posted.lParam);
+        }
+        return true;
+    }
+    return QObject::event(event);
+}
+
+void WindowObject::timerEvent(QTimerEvent* event) {
+    for (const auto& [timerId, qtId] : timers_) {
+        if (qtId == event->timerId()) {
+            const UINT_PTR firing = timerId;
+            WindowSystem::Instance().NoteActivity();
+            Send(WM_TIMER, firing, 0);
+            return;
+        }
+    }
+}
+
+bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
+    if (destroyed || watched != widget) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Resize:
+        ReportSize();
+        break;
+    case QEvent::FocusIn:
+        Send(WM_SETFOCUS, 0, 0);
+        break;
+    case QEvent::FocusOut:
+        Send(WM_KILLFOCUS, 0, 0);
+        break;
+    case QEvent::Close:
+        event->ignore();
+        WindowSystem::Instance().NoteActivity();
+        Send(WM_CLOSE, 0, 0);
+        return true;
+    case QEvent::Show:
+        if (!IsChild() && widget->windowHandle() != nullptr) {
+            const QMargins margins = widget->windowHandle()->frameMargins();
+            if (!margins.isNull()) {
+                WindowSystem::Instance().frameMargins = margins;
+            }
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (!IsChild() && !widget->isAncestorOf(QApplication::focusWidget()) &&
+            QApplication::focusWidget() != widget) {
+            widget->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        break;
+    case QEvent::WindowStateChange:
+        if (!IsChild()) {
+            const bool nowMinimized = widget->isMinimized();
+            if (nowMinimized && !minimized) {
+                minimized = true;
+                Send(WM_SIZE, SIZE_MINIMIZED, 0);
+            } else if (!nowMinimized && minimized) {
+                minimized = false;
+                reportedSize = QSize(-1, -1);
+                ReportSize();
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+WindowObject* LiveWindow(HWND hwnd) {
+    if (hwnd == nullptr) {
+        return nullptr;
+    }
+    const auto& windows = WindowSystem::Instance().windows;
+    return windows.count(hwnd) != 0 && !hwnd->destroyed ? hwnd : nullptr;
+}
+
+WindowObject* WindowOfWidget(const QObject* widget) {
+    const auto& widgets = WindowSystem::Instance().widgets;
+    for (const QObject* object = widget; object != nullptr; object = object->parent()) {
+        const auto found = widgets.find(object);
+        if (found != widgets.end() && !found->second->destroyed) {
+            return found->second;
+        }
+    }
+    return nullptr;
+}
+
+std::uint32_t SystemColour(int index) {
+    const QPalette palette = QApplication::palette();
+    QColor colour;
+    switch (index) {
+    case COLOR_WINDOW:
+        colour = palette.color(QPalette::Base);
+        break;
+    case COLOR_WINDOWTEXT:
+        colour = palette.color(QPalette::Text);
+        break;
+    case COLOR_BTNFACE:
+        colour = palette.color(QPalette::Button);
+        break;
+    default:
+        colour = palette.color(QPalette::Window);
+        break;
+    }
+    return colour.rgb() & 0xFFFFFFu;
+}
+
+BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowObject* window = LiveWindow(hwnd);
+    if (window == nullptr) {
+        return FALSE;
+    }
+    QCoreApplication::postEvent(window, new PostedMessage(message, wParam, lParam));
+    return TRUE;
+}

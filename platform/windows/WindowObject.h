@@ -1,0 +1,138 @@
+#pragma once
+
+// Private to platform/: the window behind an HWND. Includes Qt.
+
+#include "platform/drawing/GdiObjects.h"
+#include "platform/windows/Styles.h"
+#include "platform/windows/WindowClass.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class WindowImpl;
+class QPainter;
+class QEventLoop;
+
+struct WindowClassInfo {
+    std::u16string name;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    HBRUSH background = 0;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    HCURSOR cursor = nullptr;
+};
+
+using WindowProcedure = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+
+class WindowObject : public QObject {
+    Q_OBJECT
+public:
+    WindowObject();
+    ~WindowObject() override;
+
+    // Runs the message through the window's object, its procedure and the default.
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+    // Pixels between the widget's edge and the client area.
+    int BorderWidth() const;
+    QSize ClientSize() const;
+    // Sends WM_SIZE when the client size differs from the one last reported.
+    void ReportSize();
+    void Invalidate(bool erase);
+    // The backing image matches the client size in device pixels.
+    void UpdateBacking();
+    double PixelRatio() const;
+    void FillBackground();
+    // Draws the border and the backing image; sends WM_PAINT first when invalidated.
+    void Paint(QPainter& painter, bool sendPaint);
+    // Puts what the backing image holds on the screen now.
+    void Present();
+
+    HDC NewContext();
+    bool ReleaseContext(HDC context);
+
+    bool SetTimer(UINT_PTR id, UINT milliseconds);
+    bool KillTimer(UINT_PTR id);
+    void KillAllTimers();
+
+    std::shared_ptr<WindowClassInfo> windowClass; // null for controls
+    std::u16string className;
+    std::u16string text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT id = 0;
+    LONG_PTR userData = 0;
+    HWND parent = nullptr; // the parent of a child
+    HWND owner = nullptr;  // the owner of a top-level window
+    std::vector<HWND> children;
+    WindowImpl* impl = nullptr;
+    WindowProcedure procedure; // null: DefWindowProcW
+    QPointer<QWidget> widget;
+    // Generic windows paint a backing image; controls are drawn by their widgets.
+    bool painted = true;
+
+    Bitmap backing;
+    bool invalid = false;
+    bool eraseRequested = false;
+    bool inPaint = false;
+    bool destroyed = false;
+    QSize reportedSize{-1, -1};
+    bool minimized = false;
+
+    // Controls keep what they need beyond the widget here (the status bar's texts ...).
+    std::map<int, std::u16string> partTexts;
+    bool simpleMode = false;
+
+    // Dialog state: built from a template, and for a modal one the loop that runs it.
+    bool isDialog = false;
+    bool dialogEnded = false;
+    INT_PTR dialogResult = 0;
+    QEventLoop* dialogLoop = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    std::list<std::unique_ptr<DeviceContext>> contexts_;
+    std::map<UINT_PTR, int> timers_; // window timer id -> Qt timer id
+};
+
+// The window of an HWND that is still alive, or null.
+WindowObject* LiveWindow(HWND hwnd);
+// The window whose widget is this widget or holds it, or null.
+WindowObject* WindowOfWidget(const QObject* widget);
+
+// The system colour of an index (COLOR_WINDOW ...) as 0x00RRGGBB.
+std::uint32_t SystemColour(int index);
+
+struct CreateRequest {
+    DWORD exStyle = 0;
+    std::u16string className;
+    std::u16string text;
+    DWORD style = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    HWND parent = nullptr;
+    UINT id = 0;
+    void* createParam = nullptr;
+    WindowImpl* impl = nullptr;
+    // Replaces the class procedure (dialogs use their default dialog procedure).
+    WindowProcedure procedure;
+    // Sent between WM_CREATE and showing; used for WM_INITDIALOG-like set-up by builders.
+    std::function<void(HWND)> afterCreate;
+};
+HWND CreateWindowFromRequest(CreateRequest request);

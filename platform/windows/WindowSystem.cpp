@@ -1,0 +1,206 @@
+#include "platform/windows/WindowSystem.h"
+
+#include "platform/windows/Dialog.h"
+#include "platform/windows/MessageLoop.h"
+#include "platform/windows/WindowOperations.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+WindowSystem& WindowSystem::Instance() {
+    static WindowSystem instance;
+    return instance;
+}
+
+WindowSystem::WindowSystem() {
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+}
+
+std::u16string WindowSystem::ClassKey(const std::u16string& name) {
+    std::u16string key = name;
+    for (auto& c : key) {
+        if (c >= u'a' && c <= u'z') {
+            c = static_cast<char16_t>(c - u'a' + u'A');
+        }
+    }
+    return key;
+}
+
+void WindowSystem::NoteActivity() {
+    if (idlePending_) {
+        return;
+    }
+    idlePending_ = true;
+    // A zero-time timer fires once the events already queued have been handled.
+    QTimer::singleShot(0, this, [this] { RunIdle(); });
+}
+
+void WindowSystem::RunIdle() {
+    idlePending_ = false;
+    if (modalDepth > 0) {
+        idleHeldBack_ = true;
+        return;
+    }
+    if (messageLoop != nullptr && messageLoop->RunIdleSteps()) {
+        NoteActivity();
+    }
+}
+
+void WindowSystem::ResumeIdle() {
+    if (idleHeldBack_ && modalDepth == 0) {
+        idleHeldBack_ = false;
+        NoteActivity();
+    }
+}
+
+void WindowSystem::RequestQuit(int code) {
+    quitRequested = true;
+    quitCode = code;
+    for (QEventLoop* loop : loops) {
+        loop->exit(code);
+    }
+}
+
+bool WindowSystem::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched->isWidgetType()) {
+            QWidget* focus = QApplication::focusWidget();
+            const bool firstReceiver =
+                watched == focus ||
+                (focus == nullptr && static_cast<QWidget*>(watched)->isWindow());
+            if (firstReceiver) {
+                return RouteKey(watched, static_cast<QKeyEvent&>(*event));
+            }
+        }
+        break;
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        if (watched->isWidgetType() && WindowOfWidget(watched) != nullptr) {
+            NoteActivity();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
+    WindowObject* target = WindowOfWidget(watched);
+    MSG message;
+    if (target == nullptr || !KeyMessage(event, message)) {
+        return false;
+    }
+    message.hwnd = target;
+    NoteActivity();
+    if (modalDepth > 0) {
+        for (HWND window = target; window != nullptr; window = window->parent) {
+            if (window == modalDialogs.back()) {
+                if (IsDialogMessageW(window, &message)) {
+                    return true;
+                }
+                break;
+            }
+        }
+    } else if (messageLoop != nullptr && messageLoop->RunFilters(message)) {
+        return true;
+    }
+    if (LiveWindow(target) == nullptr) {
+        return true;
+    }
+    const bool swallow = target->painted;
+    target->Send(WM_KEYDOWN, message.wParam, message.lParam);
+    if (message.wParam == VK_F1 && LiveWindow(target) != nullptr) {
+        // The help request goes to the focused window; the default passes it up.
+        target->Send(WM_HELP, 0, 0);
+    }
+    return swallow;
+}
+
+bool KeyMessage(const QKeyEvent& event, MSG& message) {
+    const int key = event.key();
+    WPARAM code = 0;
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        code = static_cast<WPARAM>(key);
+    } else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+        code = VK_F1 + static_cast<WPARAM>(key - Qt::Key_F1);
+    } else {
+        switch (key) {
+        case Qt::Key_Left:
+            code = VK_LEFT;
+            break;
+        case Qt::Key_Right:
+            code = VK_RIGHT;
+            break;
+        case Qt::Key_Up:
+            code = VK_UP;
+            break;
+        case Qt::Key_Down:
+            code = VK_DOWN;
+            break;
+        case Qt::Key_Space:
+            code = VK_SPACE;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            code = VK_RETURN;
+            break;
+        case Qt::Key_Escape:
+            code = VK_ESCAPE;
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            code = VK_TAB;
+            break;
+        case Qt::Key_Backspace:
+            code = VK_BACK;
+            break;
+        case Qt::Key_Delete:
+            code = VK_DELETE;
+            break;
+        case Qt::Key_Insert:
+            code = VK_INSERT;
+            break;
+        case Qt::Key_Home:
+            code = VK_HOME;
+            break;
+        case Qt::Key_End:
+            code = VK_END;
+            break;
+        case Qt::Key_PageUp:
+            code = VK_PRIOR;
+            break;
+        case Qt::Key_PageDown:
+            code = VK_NEXT;
+            break;
+        case Qt::Key_Shift:
+            code = VK_SHIFT;
+            break;
+        case Qt::Key_Control:
+            code = VK_CONTROL;
+            break;
+        case Qt::Key_Alt:
+            code = VK_MENU;
+            break;
+        case Qt::Key_Pause:
+            code = VK_PAUSE;
+            break;
+        default:
+            return false;
+        }
+    }
+    message.message = WM_KEYDOWN;
+    message.wParam = code;
+    LPARAM lParam = 1 | (static_cast<LPARAM>(event.nativeScanCode() & 0xFF) << 16);
+    if (event.isAutoRepeat()) {
+        lParam |= KEY_REPEAT_BIT;
+    }
+    message.lParam = lParam;
+    message.time = static_cast<DWORD>(event.timestamp());
+    return true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// Private to platform/: the state the window layer keeps for the user-interface thread.
+
+#include "platform/windows/Messages.h"
+#include "platform/windows/WindowObject.h"
+
+#include <QEventLoop>
+#include <QMargins>
+#include <QObject>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class MessageLoop;
+
+class WindowSystem : public QObject {
+    Q_OBJECT
+public:
+    static WindowSystem& Instance();
+
+    std::map<std::u16string, std::shared_ptr<WindowClassInfo>> classes; // by upper-case name
+    std::unordered_set<WindowObject*> windows;
+    std::unordered_map<const QObject*, WindowObject*> widgets;
+
+    MessageLoop* messageLoop = nullptr;
+    // The loops running now, the innermost last; modal dialogs push theirs.
+    std::vector<QEventLoop*> loops;
+    int modalDepth = 0;
+    // The modal dialogs open now, the innermost last.
+    std::vector<HWND> modalDialogs;
+    bool quitRequested = false;
+    int quitCode = 0;
+    // The frame the desktop draws around top-level windows, once a shown window told it.
+    QMargins frameMargins;
+
+    // A message came from the queue or from input: the idle handlers run once it has emptied.
+    void NoteActivity();
+    void RequestQuit(int code);
+    // Runs the idle handlers that were held back while a modal loop ran.
+    void ResumeIdle();
+
+    static std::u16string ClassKey(const std::u16string& name);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    WindowSystem();
+    void RunIdle();
+    bool RouteKey(QObject* watched, QKeyEvent& event);
+
+    bool idlePending_ = false;
+    bool idleHeldBack_ = false;
+};
+
+// Builds the message a key press makes: the virtual-key code and the repeat bit. False for keys
+// that have no virtual-key code.
+bool KeyMessage(const QKeyEvent& event, MSG& message);

@@ -1,0 +1,17 @@
+#include "platform/windows/WindowWidget.h"
+
+#include "platform/windows/WindowObject.h"
+
+#include <QPainter>
+
+WindowWidget::WindowWidget(WindowObject& window, QWidget* parent)
+    : QWidget(parent), window_(window) {
+    // The window paints every pixel itself from its backing image.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void WindowWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    window_.Paint(painter, !presentOnly);
+}

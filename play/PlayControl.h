@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/Board.h"
+#include "play/PlayHost.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The notification posted to the game view's parent, with one of the codes below in wParam.
+inline constexpr std::uint32_t WM_GAMENOTIFY = 0x8000 + 2;
+
+enum GameNotifyCode : std::uint32_t {
+    NOTIFY_GAMEOVER = 1,   // lParam: the final score
+    NOTIFY_SCORE = 2,      // lParam: cells removed by the whole removal sequence
+    NOTIFY_NEXTBRICK = 11, // lParam: the preview surface's drawing context
+    NOTIFY_REMOVED = 12,   // lParam: cells removed by one removal step
+};
+
+// The game view's play state: drives the Board from the game timer, plays landings out with
+// their pauses and sounds, answers the keys and applies the level rules.
+class PlayControl {
+public:
+    enum Flag : std::uint8_t {
+        Running = 0x01,
+        Progressive = 0x02,
+        BrickVisible = 0x04,
+        Paused = 0x08,
+        ShowGrid = 0x10,
+        SoundOn = 0x20,
+    };
+
+    enum SoundSlot : std::uint8_t {
+        SoundStart,
+        SoundCancel,
+        SoundRemove,
+        SoundLand,
+        SoundGameOver,
+        SoundAfterGameOver,
+    };
+
+    static constexpr std::uintptr_t GameTimerId = 1;
+    static constexpr std::int32_t StartInterval = 1000;
+    static constexpr std::int32_t LandingPause = 400;
+    static constexpr std::int32_t CollapsePause = 200;
+    static constexpr std::int32_t CellsPerLevel = 50;
+
+    // Virtual-key codes of the keys the game answers.
+    static constexpr std::uint32_t VK_SPACE = 0x20;
+    static constexpr std::uint32_t VK_LEFT = 0x25;
+    static constexpr std::uint32_t VK_UP = 0x26;
+    static constexpr std::uint32_t VK_RIGHT = 0x27;
+    static constexpr std::uint32_t VK_DOWN = 0x28;
+
+    // Throws std::bad_alloc when the Board cannot be allocated.
+    PlayControl(PlayHost& host, std::uint32_t notifyMessage, bool progressive);
+
+    PlayControl(const PlayControl&) = delete;
+    PlayControl& operator=(const PlayControl&) = delete;
+
+    // Start (true) or cancel (false); false when the game already is in that state.
+    bool SetRunning(bool run);
+    // Pause (true) or continue (false); false with no game running or nothing to change.
+    bool SetPaused(bool pause);
+    void SetShowGrid(bool on);
+    void SetSoundOn(bool on);
+
+    // The view's window was created: an empty well with all colours, no game running.
+    void OnCreate();
+    void OnDestroy();
+    void OnTimer(std::uintptr_t id);
+    // The low 16 bits of keyCode are the virtual key. False when the key is refused and belongs
+    // to the platform's default handling: no game running, paused, no brick falling, or a brick
+    // that the down arrow has already written into the well.
+    bool OnKeyDown(std::uintptr_t keyCode);
+
+    const Board& GetBoard() const { return *board; }
+    // For tests and tools that set up a game in progress.
+    Board& GetBoardForSetup() { return *board; }
+    std::uint8_t GetFlags() const { return flags; }
+    bool IsRunning() const { return Has(Running); }
+    bool IsPaused() const { return Has(Paused); }
+    bool IsBrickVisible() const { return Has(BrickVisible); }
+    bool IsGridShown() const { return Has(ShowGrid); }
+    bool IsSoundOn() const { return Has(SoundOn); }
+    std::int32_t GetInterval() const { return interval; }
+    std::int32_t GetLevel() const { return level; }
+    std::uint32_t GetNotifyMessage() const { return notifyMessage; }
+    // The six sound resource ids in slot order, the order in which the view loads them.
+    const std::array<std::uint32_t, 6>& GetSoundIds() const { return sounds; }
+
+private:
+    bool Has(Flag flag) const { return (flags & flag) != 0; }
+    void Set(Flag flag, bool on);
+    void Play(SoundSlot slot, bool wait);
+    void Notify(GameNotifyCode code, std::intptr_t value);
+    void Show();
+
+    void TickNewBrick();
+    void TickFalling();
+    void TickLanded();
+    void TickClear();
+    void TickCollapse();
+    void TickGameOver();
+    void UpdateLevel();
+
+    PlayHost& host;
+    std::unique_ptr<Board> board;
+    std::uint32_t notifyMessage;
+    std::uint8_t flags;
+    std::int32_t interval = StartInterval;
+    std::int32_t level = 1;
+    std::int32_t removedAtStart = 0;
+    std::array<std::uint32_t, 6> sounds{131, 134, 136, 135, 132, 133};
+    // Set when the down arrow wrote a blocked brick into the well: moving it now would leave a
+    // copy of its colours behind, so it answers no key until the tick that lands it.
+    bool brickWritten = false;
+};

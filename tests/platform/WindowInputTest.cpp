@@ -1,0 +1,150 @@
+#include "platform/windows/WindowObject.h"
+#include "platform/windows/WindowOperations.h"
+#include "tests/platform/support/RecordingWindow.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr DWORD ChildStyle = WS_CHILD | WS_VISIBLE;
+
+class WindowInputTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(frame.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                                 nullptr, 0),
+                  nullptr);
+        ASSERT_NE(view.Create(TestWindowClass(), frame.m_hWnd, RECT{15, 15, 215, 215}, u"",
+                              ChildStyle | WS_BORDER, 0, 100),
+                  nullptr);
+        ASSERT_TRUE(ShowAndActivate(frame.m_hWnd));
+    }
+    static QWidget* Widget(HWND hwnd) { return LiveWindow(hwnd)->widget; }
+    static void Key(HWND target, Qt::Key key, QEvent::Type type = QEvent::KeyPress,
+                    bool repeat = false) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(Widget(target), &event);
+    }
+    RecordingWindow frame;
+    RecordingWindow view;
+};
+
+TEST_F(WindowInputTest, FocusedWindowGetsSetFocusAndVirtualKeys) {
+    SetFocus(view.m_hWnd);
+    Pump();
+    EXPECT_EQ(GetFocus(), view.m_hWnd);
+    EXPECT_EQ(view.Of(WM_SETFOCUS).size(), 1U);
+    EXPECT_EQ(GetActiveWindow(), frame.m_hWnd);
+    struct Case {
+        Qt::Key key;
+        WPARAM code;
+    };
+    const Case cases[] = {{Qt::Key_Left, VK_LEFT},
+                          {Qt::Key_Right, VK_RIGHT},
+                          {Qt::Key_Up, VK_UP},
+                          {Qt::Key_Down, VK_DOWN},
+                          {Qt::Key_Space, VK_SPACE},
+                          {Qt::Key_Escape, VK_ESCAPE},
+                          {Qt::Key_Return, VK_RETURN},
+                          {Qt::Key_Tab, VK_TAB},
+                          {Qt::Key_A, 'A'},
+                          {Qt::Key_7, '7'},
+                          {Qt::Key_F5, VK_F1 + 4}};
+    for (const Case& c : cases) {
+        QTest::keyClick(Widget(view.m_hWnd), c.key);
+    }
+    const auto downs = view.Of(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), std::size(cases));
+    for (std::size_t i = 0; i < downs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(downs[i].wParam, cases[i].code);
+        EXPECT_EQ(downs[i].lParam & KEY_REPEAT_BIT, 0);
+    }
+    EXPECT_TRUE(frame.Of(WM_KEYDOWN).empty());
+}
+
+TEST_F(WindowInputTest, HeldKeyGivesRepeatedKeyDownsAndReleasesAreNotKeyDowns) {
+    SetFocus(view.m_hWnd);
+    Pump();
+    Key(view.m_hWnd, Qt::Key_Left);
+    // The desktop interleaves release events with the repeated presses.
+    for (int i = 0; i < 3; ++i) {
+        Key(view.m_hWnd, Qt::Key_Left, QEvent::KeyRelease, true);
+        Key(view.m_hWnd, Qt::Key_Left, QEvent::KeyPress, true);
+    }
+    Key(view.m_hWnd, Qt::Key_Left, QEvent::KeyRelease);
+    const auto downs = view.Of(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 4U);
+    EXPECT_EQ(downs[0].lParam & KEY_REPEAT_BIT, 0);
+    for (std::size_t i = 1; i < downs.size(); ++i) {
+        EXPECT_NE(downs[i].lParam & KEY_REPEAT_BIT, 0);
+        EXPECT_EQ(downs[i].wParam, VK_LEFT);
+    }
+}
+
+TEST_F(WindowInputTest, F1SendsHelpToTheFocusedWindowAndTheDefaultPassesItUp) {
+    HWND button = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.m_hWnd,
+                                  101, nullptr, nullptr);
+    frame.answers[WM_HELP] = [](WPARAM, LPARAM, bool&) { return LRESULT{TRUE}; };
+    SetFocus(view.m_hWnd);
+    Pump();
+    QTest::keyClick(Widget(view.m_hWnd), Qt::Key_F1);
+    EXPECT_EQ(view.Of(WM_HELP).size(), 1U);
+    EXPECT_EQ(frame.Of(WM_HELP).size(), 1U);
+
+    SetFocus(button);
+    Pump();
+    ASSERT_EQ(GetFocus(), button);
+    QTest::keyClick(Widget(button), Qt::Key_F1);
+    EXPECT_EQ(frame.Of(WM_HELP).size(), 2U);
+    EXPECT_EQ(view.Of(WM_HELP).size(), 1U);
+}
+
+TEST_F(WindowInputTest, ButtonsNotifyTheirParentAfterCheckBoxesFlip) {
+    HWND start = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.m_hWnd,
+                                 101, nullptr, nullptr);
+    HWND grid = CreateWindowExW(0, u"BUTTON", u"Grid", ChildStyle | BS_AUTOCHECKBOX, 300, 95, 88,
+                                25, frame.m_hWnd, 105, nullptr, nullptr);
+    SendMessageW(grid, BM_SETCHECK, BST_UNCHECKED, 0);
+    std::vector<LRESULT> stateSeen;
+    frame.answers[WM_COMMAND] = [&](WPARAM wParam, LPARAM lParam, bool&) {
+        if (LOWORD(wParam) == 105) {
+            stateSeen.push_back(SendMessageW(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0));
+        }
+        return LRESULT{0};
+    };
+    QTest::mouseClick(Widget(start), Qt::LeftButton);
+    QTest::mouseClick(Widget(grid), Qt::LeftButton);
+    QTest::mouseClick(Widget(grid), Qt::LeftButton);
+    const auto commands = frame.Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 3U);
+    EXPECT_EQ(commands[0].wParam, MAKEWPARAM(101, BN_CLICKED));
+    EXPECT_EQ(commands[0].lParam, reinterpret_cast<LPARAM>(start));
+    EXPECT_EQ(commands[1].wParam, MAKEWPARAM(105, BN_CLICKED));
+    EXPECT_EQ(stateSeen, (std::vector<LRESULT>{BST_CHECKED, BST_UNCHECKED}));
+    // Setting the state by message does not notify.
+    SendMessageW(grid, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(frame.Of(WM_COMMAND).size(), 3U);
+    EXPECT_EQ(SendMessageW(grid, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+}
+
+TEST_F(WindowInputTest, ControlTextsReachTheirWidgets) {
+    HWND label = CreateWindowExW(0, u"STATIC", u"Score: 0", ChildStyle | SS_CENTER, 300, 215, 88,
+                                 25, frame.m_hWnd, 108, nullptr, nullptr);
+    HWND button = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.m_hWnd,
+                                  101, nullptr, nullptr);
+    SetWindowTextW(label, u"Score: 12");
+    SetWindowTextW(button, u"Cancel");
+    EXPECT_EQ(Widget(label)->property("text").toString(), QString("Score: 12"));
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(Widget(button))->text(), QString("Cancel"));
+    EXPECT_TRUE(Widget(label)->property("alignment").value<Qt::Alignment>() & Qt::AlignHCenter);
+    char16_t buffer[32] = {};
+    GetWindowTextW(label, buffer, 32);
+    EXPECT_EQ(std::u16string(buffer), u"Score: 12");
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+#include "platform/windows/WindowObject.h"
+#include "platform/windows/WindowOperations.h"
+#include "tests/platform/support/RecordingWindow.h"
+#include "tests/platform/support/TestSupport.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr DWORD ChildStyle = WS_CHILD | WS_VISIBLE;
+constexpr std::uint32_t Red = 0xFF0000;
+
+class WindowPaintTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(frame.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300,
+                                 nullptr, 0),
+                  nullptr);
+        ASSERT_NE(view.Create(TestWindowClass(), frame.m_hWnd, RECT{15, 15, 115, 115}, u"",
+                              ChildStyle | WS_BORDER),
+                  nullptr);
+        ShowWindow(frame.m_hWnd, SW_SHOW);
+        Pump();
+        view.Clear();
+    }
+    // What the screen shows of the frame, as flushed so far.
+    QImage Screen() const {
+        QWidget* widget = LiveWindow(frame.m_hWnd)->widget;
+        return widget->screen()->grabWindow(widget->winId()).toImage();
+    }
+    static std::uint32_t Rgb(const QImage& image, int x, int y) {
+        return image.pixel(x, y) & 0xFFFFFF;
+    }
+    static void Fill(HDC context, std::uint32_t colour) {
+        std::fill(context->selected->pixels.begin(), context->selected->pixels.end(), colour);
+    }
+    RecordingWindow frame;
+    RecordingWindow view;
+};
+
+TEST_F(WindowPaintTest, InvalidatedWindowIsPaintedOnceTheQueueIsEmpty) {
+    Pump();
+    EXPECT_TRUE(view.Of(WM_PAINT).empty());
+    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    EXPECT_TRUE(view.Of(WM_PAINT).empty());
+    Pump();
+    EXPECT_EQ(view.Sequence({WM_ERASEBKGND, WM_PAINT}),
+              (std::vector<UINT>{WM_ERASEBKGND, WM_PAINT}));
+    view.Clear();
+    InvalidateRect(view.m_hWnd, nullptr, FALSE);
+    Pump();
+    EXPECT_EQ(view.Sequence({WM_ERASEBKGND, WM_PAINT}), (std::vector<UINT>{WM_PAINT}));
+}
+
+TEST_F(WindowPaintTest, RedrawClassStylesRepaintOnEverySizeChange) {
+    MoveWindow(view.m_hWnd, 15, 15, 90, 90, TRUE);
+    Pump();
+    EXPECT_EQ(view.Of(WM_PAINT).size(), 1U);
+    view.Clear();
+    MoveWindow(view.m_hWnd, 20, 20, 90, 90, TRUE);
+    Pump();
+    EXPECT_TRUE(view.Of(WM_PAINT).empty());
+}
+
+TEST_F(WindowPaintTest, DrawingThroughGetDcIsOnTheScreenWhenReleased) {
+    HDC context = GetDC(view.m_hWnd);
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->window, view.m_hWnd);
+    Fill(context, Red);
+    EXPECT_EQ(ReleaseDC(view.m_hWnd, context), 1);
+    // No event has been handled since: the release itself put the picture on the screen.
+    const QImage screen = Screen();
+    EXPECT_EQ(Rgb(screen, 16, 16), Red);
+    EXPECT_EQ(Rgb(screen, 113, 113), Red);
+    EXPECT_EQ(Rgb(screen, 15, 15), 0U) << "the one-pixel border";
+    EXPECT_EQ(ReleaseDC(view.m_hWnd, context), 0);
+}
+
+TEST_F(WindowPaintTest, DefaultPaintErasesWithTheClassBrushUnlessEraseIsAnswered) {
+    HDC context = GetDC(view.m_hWnd);
+    Fill(context, Red);
+    ReleaseDC(view.m_hWnd, context);
+    view.answers[WM_ERASEBKGND] = [](WPARAM, LPARAM, bool&) { return LRESULT{1}; };
+    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Rgb(Screen(), 50, 50), Red);
+    view.answers.erase(WM_ERASEBKGND);
+    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Rgb(Screen(), 50, 50), SystemColour(COLOR_WINDOW));
+}
+
+TEST_F(WindowPaintTest, PaintContextDrawsWhatTheWidgetShows) {
+    view.answers[WM_PAINT] = [this](WPARAM, LPARAM, bool&) {
+        PAINTSTRUCT paint;
+        HDC context = BeginPaint(view.m_hWnd, &paint);
+        Fill(context, 0x00FF00);
+        EndPaint(view.m_hWnd, &paint);
+        return LRESULT{0};
+    };
+    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    Pump();
+    const QImage grabbed = LiveWindow(view.m_hWnd)->widget->grab().toImage();
+    EXPECT_EQ(Rgb(grabbed, 1, 1), 0x00FF00U);
+    EXPECT_EQ(Rgb(grabbed, 98, 98), 0x00FF00U);
+}
+
+// Run a second time with QT_SCALE_FACTOR=2 by the test below.
+TEST_F(WindowPaintTest, BackingImageIsInDevicePixels) {
+    const char* expected = std::getenv("ZOBREL_EXPECTED_RATIO");
+    HDC context = GetDC(view.m_hWnd);
+    const double ratio = context->scale;
+    if (expected != nullptr) {
+        EXPECT_DOUBLE_EQ(ratio, std::atof(expected));
+    }
+    RECT client{};
+    GetClientRect(view.m_hWnd, &client);
+    EXPECT_EQ(client.right, 98);
+    EXPECT_EQ(context->selected->width, static_cast<int>(98 * ratio));
+    EXPECT_EQ(context->selected->height, static_cast<int>(98 * ratio));
+    Fill(context, Red);
+    ReleaseDC(view.m_hWnd, context);
+    // Drawn once at the device pixel ratio: the last client pixel is covered, nothing beyond.
+    const QImage grabbed = LiveWindow(view.m_hWnd)->widget->grab().toImage();
+    EXPECT_EQ(Rgb(grabbed, grabbed.width() - static_cast<int>(2 * ratio),
+                  grabbed.height() - static_cast<int>(2 * ratio)),
+              Red);
+}
+
+TEST(WindowScaleTest, BackingImageFollowsAForcedScaleFactor) {
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_SCALE_FACTOR", "2");
+    environment.insert("ZOBREL_EXPECTED_RATIO", "2");
+    run.setProcessEnvironment(environment);
+    run.start(QString::fromStdString(TestExecutablePath()),
+              {"--gtest_filter=WindowPaintTest.BackingImageIsInDevicePixels"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardOutput().toStdString();
+}
+
+} // namespace
