@@ -15,6 +15,9 @@
 
 namespace {
 
+constexpr int WindowIconSize = 32;
+constexpr int SmallIconSize = 16;
+
 struct StringResource {
     UINT id;
     const char16_t* text;
@@ -55,9 +58,8 @@ DialogTemplate AboutTemplate() {
     about.pointSize = 8;
     about.items = {
         {u"BUTTON", IDOK, 0x50010001, 0, u"OK", 0, 130, 81, 50, 14},
-        {u"STATIC", -1, 0x50020001, 0,
-         u"ZobrelGame Application v1.0\n\nCopyright \u00A9 2026 the Zobrel developers", 0, 25, 57,
-         78, 32},
+        {u"STATIC", -1, 0x50020001, 0, u"ZobrelGame Application v1.0\n\nCopyright \u00A9 2026", 0,
+         25, 57, 78, 32},
         {u"STATIC", -1, 0x50000003, 0, u"", game_resources::GameIconId, 55, 26, 20, 20},
         {u"BUTTON", -1, 0x50000007, 0, u"", 0, 7, 7, 115, 88},
         {u"STATIC", -1, 0x5000000E, 0, u"", game_resources::AboutPictureId, 129, 11, 51, 63},
@@ -71,8 +73,10 @@ void RegisterGameResources() {
     for (const auto& entry : Strings) {
         RegisterStringResource(entry.id, entry.text);
     }
+    // The windows take the icon at 32 and 16 pixels, and the About box shows the largest image
+    // the table holds; the desktop's larger sizes are installed as icon files.
     std::vector<Bitmap> icons;
-    for (int size : game_resources::GameIconSizes) {
+    for (int size : {WindowIconSize, SmallIconSize}) {
         icons.push_back(ToBitmap(game_resources::DrawGameIcon(size)));
     }
     RegisterIconResource(game_resources::GameIconId, std::move(icons));
