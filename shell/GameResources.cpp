@@ -6,6 +6,7 @@
 #include "platform/windows/DialogTemplate.h"
 #include "platform/windows/Messages.h"
 #include "platform/windows/Styles.h"
+#include "shell/GameSoundData.h"
 #include "shell/resources/AboutPicture.h"
 #include "shell/resources/GameIcon.h"
 #include "shell/resources/GameSounds.h"
@@ -85,6 +86,7 @@ void RegisterGameResources() {
     RegisterDialogResource(100, AboutTemplate());
     RegisterTileResources();
     for (std::uint16_t id : game_resources::GameSoundIds) {
-        RegisterWaveResource(id, game_resources::MakeGameSound(id));
+        const auto wave = GameSoundData(id);
+        RegisterWaveResource(id, std::vector<std::uint8_t>(wave.begin(), wave.end()));
     }
 }
