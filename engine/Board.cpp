@@ -69,16 +69,21 @@ bool Board::InGrid(std::int32_t x, std::int32_t y) const {
     return x >= 0 && x <= width + 1 && y >= 0 && y <= height + 1;
 }
 
+std::size_t Board::Index(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(x) +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(width + 2);
+}
+
 std::uint8_t& Board::CellAt(std::int32_t x, std::int32_t y) {
-    return cells[static_cast<std::size_t>(x + y * (width + 2))];
+    return cells[Index(x, y)];
 }
 
 std::uint8_t Board::CellAt(std::int32_t x, std::int32_t y) const {
-    return cells[static_cast<std::size_t>(x + y * (width + 2))];
+    return cells[Index(x, y)];
 }
 
 std::uint8_t& Board::MarkAt(std::int32_t x, std::int32_t y) {
-    return marks[static_cast<std::size_t>(x + y * (width + 2))];
+    return marks[Index(x, y)];
 }
 
 std::uint8_t Board::GetCell(std::int32_t x, std::int32_t y) const {
@@ -86,8 +91,7 @@ std::uint8_t Board::GetCell(std::int32_t x, std::int32_t y) const {
 }
 
 std::uint8_t Board::GetMark(std::int32_t x, std::int32_t y) const {
-    return InGrid(x, y) ? marks[static_cast<std::size_t>(x + y * (width + 2))]
-                        : std::uint8_t{Unmarked};
+    return InGrid(x, y) ? marks[Index(x, y)] : std::uint8_t{Unmarked};
 }
 
 void Board::SetCell(std::int32_t x, std::int32_t y, std::uint8_t value) {
@@ -112,7 +116,7 @@ bool Board::IsRowEmpty(std::int32_t y) const {
     if (!InGrid(0, y)) {
         return false;
     }
-    const std::uint8_t* line = cells.get() + 1 + static_cast<std::ptrdiff_t>(y) * (width + 2);
+    const std::uint8_t* line = cells.get() + Index(1, y);
     return std::all_of(line, line + width, [](std::uint8_t v) { return v == Empty; });
 }
 
@@ -120,7 +124,7 @@ bool Board::IsRowFull(std::int32_t y) const {
     if (!InGrid(0, y)) {
         return false;
     }
-    const std::uint8_t* line = cells.get() + 1 + static_cast<std::ptrdiff_t>(y) * (width + 2);
+    const std::uint8_t* line = cells.get() + Index(1, y);
     return std::none_of(line, line + width, [](std::uint8_t v) { return v == Empty; });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -119,6 +120,8 @@ private:
     std::uint8_t CellAt(std::int32_t x, std::int32_t y) const;
     std::uint8_t& MarkAt(std::int32_t x, std::int32_t y);
     bool InGrid(std::int32_t x, std::int32_t y) const;
+    // Only for cells inside the bordered grid.
+    std::size_t Index(std::int32_t x, std::int32_t y) const;
     // Walks the line from (x, y) by (stepX, stepY); a run may begin at the first starts cells.
     bool ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::int32_t stepY,
                   std::int32_t starts);

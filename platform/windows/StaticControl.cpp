@@ -1,3 +1,5 @@
+#include "platform/drawing/BitmapResources.h"
+#include "platform/drawing/Drawing.h"
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/WindowOperations.h"
@@ -53,9 +55,14 @@ QPixmap IconPixmap(int id) {
     return PixmapOf(*best);
 }
 
-// Bitmap resources come from the drawing layer's table once it is linked in.
-QPixmap StaticBitmapPixmap(int) {
-    return {};
+QPixmap StaticBitmapPixmap(int id) {
+    HBITMAP bitmap = LoadBitmapW(nullptr, id);
+    if (bitmap == nullptr) {
+        return {};
+    }
+    QPixmap pixmap = PixmapOf(*bitmap);
+    DeleteObject(bitmap);
+    return pixmap;
 }
 
 void ShowContent(WindowObject& window, QLabel& label) {

@@ -48,7 +48,7 @@ QWidget* CreateStatusBar(WindowObject& window, QWidget* parentWidget) {
     label->setObjectName(QStringLiteral("part0"));
     bar->addWidget(label, 1);
     window.partTexts[NormalPart] = window.text;
-    ShowTexts(window);
+    label->setText(ToQString(window.text));
     return bar;
 }
 

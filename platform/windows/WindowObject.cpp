@@ -302,8 +302,8 @@ bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::WindowActivate:
-        if (!IsChild() && !widget->isAncestorOf(QApplication::focusWidget()) &&
-            QApplication::focusWidget() != widget) {
+        // The window itself takes the keyboard when none of its children holds it.
+        if (!IsChild() && widget->focusWidget() == nullptr) {
             widget->setFocus(Qt::ActiveWindowFocusReason);
         }
         break;

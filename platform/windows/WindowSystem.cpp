@@ -13,8 +13,11 @@ WindowSystem& WindowSystem::Instance() {
     return instance;
 }
 
-WindowSystem::WindowSystem() {
-    if (QCoreApplication::instance() != nullptr) {
+WindowSystem::WindowSystem() = default;
+
+void WindowSystem::InstallInputHook() {
+    if (!inputHooked_ && QCoreApplication::instance() != nullptr) {
+        inputHooked_ = true;
         QCoreApplication::instance()->installEventFilter(this);
     }
 }

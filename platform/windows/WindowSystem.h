@@ -44,6 +44,9 @@ public:
     void ResumeIdle();
 
     static std::u16string ClassKey(const std::u16string& name);
+    // Watches the application's input; done when the first window is created, since the
+    // layer may be used (classes registered) before the application exists.
+    void InstallInputHook();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,6 +58,7 @@ private:
 
     bool idlePending_ = false;
     bool idleHeldBack_ = false;
+    bool inputHooked_ = false;
 };
 
 // Builds the message a key press makes: the virtual-key code and the repeat bit. False for keys

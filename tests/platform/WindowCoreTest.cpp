@@ -160,4 +160,43 @@ TEST_F(WindowCoreTest, WindowTextAndStyleRoundTrip) {
               static_cast<DWORD>(style) | WS_CLIPCHILDREN);
 }
 
+TEST_F(WindowCoreTest, TopLevelSizeTypesFollowMinimizingAndRestoring) {
+    ShowWindow(frame.m_hWnd, SW_SHOW);
+    Pump();
+    frame.Clear();
+    ShowWindow(frame.m_hWnd, SW_MINIMIZE);
+    Pump();
+    ASSERT_FALSE(frame.Of(WM_SIZE).empty());
+    EXPECT_EQ(frame.Of(WM_SIZE).back().wParam, SIZE_MINIMIZED);
+    frame.Clear();
+    ShowWindow(frame.m_hWnd, SW_RESTORE);
+    Pump();
+    // Restoring reports the size again even though it did not change.
+    ASSERT_FALSE(frame.Of(WM_SIZE).empty());
+    EXPECT_EQ(frame.Of(WM_SIZE).back().wParam, SIZE_RESTORED);
+    RECT client{};
+    GetClientRect(frame.m_hWnd, &client);
+    EXPECT_EQ(LOWORD(frame.Of(WM_SIZE).back().lParam), client.right);
+}
+
+TEST_F(WindowCoreTest, AdjustedTopLevelRectangleGivesTheAskedClientSize) {
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        if (shown) {
+            ShowWindow(frame.m_hWnd, SW_SHOW);
+            Pump();
+        }
+        RECT rect{0, 0, 533, 670};
+        AdjustWindowRectEx(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0);
+        MoveWindow(frame.m_hWnd, 10, 10, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+        RECT client{};
+        GetClientRect(frame.m_hWnd, &client);
+        EXPECT_EQ(client.right, 533);
+        EXPECT_EQ(client.bottom, 670);
+        RECT outer{};
+        GetWindowRect(frame.m_hWnd, &outer);
+        EXPECT_EQ(outer.right - outer.left, rect.right - rect.left);
+    }
+}
+
 } // namespace

@@ -78,10 +78,10 @@ std::int64_t FakeHost::SoundLength(std::uint32_t id) {
     struct Wave {
         std::uint32_t id;
         std::int64_t dataBytes;
-        std::int64_t bytesPerSecond;
+        std::int64_t bytesPerSecond; // sample rate times bytes per sample
     };
     static constexpr Wave waves[] = {
-        {131, 37243, 11025}, {132, 24185, 22050}, {133, 64156, 11025 * 2},
+        {131, 37243, 11025}, {132, 24185, 22050}, {133, 64156, 22050},
         {134, 63309, 22050}, {135, 9594, 22050},  {136, 11941, 22050},
     };
     for (const Wave& wave : waves) {

@@ -1,14 +1,16 @@
+#include "platform/windows/GuiProgram.h"
 #include "tests/platform/support/TestSupport.h"
 
-#include <QApplication>
-
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
 std::string selfPath;
 }
 
-const std::string& TestExecutablePath() { return selfPath; }
+const std::string& TestExecutablePath() {
+    return selfPath;
+}
 
 int main(int argc, char** argv) {
     selfPath = argv[0];
@@ -16,10 +18,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QApplication application(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // Windows destroyed by the tests leave their widgets for deferred deletion.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return result;
+    return RunGuiProgram(argc, argv, [&] {
+        testing::InitGoogleTest(&argc, argv);
+        const int result = RUN_ALL_TESTS();
+        // Windows destroyed by the tests leave their widgets for deferred deletion.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return result;
+    });
 }

@@ -1,0 +1,197 @@
+#include "platform/windows/Dialog.h"
+
+#include "platform/drawing/BitmapResources.h"
+#include "platform/resources/ResourceTable.h"
+#include "platform/windows/MessageLoop.h"
+#include "platform/windows/WindowObject.h"
+#include "platform/windows/WindowOperations.h"
+#include "tests/platform/support/RecordingWindow.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int AboutDialogId = 100;
+constexpr int IconId = 128;
+constexpr int PictureId = 214;
+
+Bitmap Solid(int width, int height, std::uint32_t colour) {
+    Bitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pixels.assign(static_cast<std::size_t>(width) * height, colour);
+    return bitmap;
+}
+
+DialogTemplate AboutTemplate() {
+    DialogTemplate dialog;
+    dialog.style = 0x80C800C0;
+    dialog.cx = 187;
+    dialog.cy = 102;
+    dialog.caption = u"About";
+    dialog.fontName = u"MS Sans Serif";
+    dialog.pointSize = 8;
+    dialog.items = {
+        {u"BUTTON", IDOK, 0x50010001, 0, u"OK", 0, 130, 81, 50, 14},
+        {u"STATIC", -1, 0x50020001, 0, u"ZobrelGame Application v1.0\n\nCopyright", 0, 25, 57, 78,
+         32},
+        {u"STATIC", -1, 0x50000003, 0, u"", IconId, 55, 26, 20, 20},
+        {u"BUTTON", -1, 0x50000007, 0, u"", 0, 7, 7, 115, 88},
+        {u"STATIC", -1, 0x5000000E, 0, u"", PictureId, 129, 11, 51, 63},
+    };
+    return dialog;
+}
+
+class AboutBox : public DialogImpl {
+public:
+    LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM, bool& handled) override {
+        if (message == WM_INITDIALOG) {
+            return TRUE;
+        }
+        if (message == WM_COMMAND && LOWORD(wParam) >= IDOK && LOWORD(wParam) <= IDNO) {
+            EndDialog(LOWORD(wParam));
+            return TRUE;
+        }
+        handled = false;
+        return 0;
+    }
+};
+
+class CountingIdle : public IdleHandler {
+public:
+    bool OnIdle() override {
+        ++calls;
+        return false;
+    }
+    int calls = 0;
+};
+
+class DialogTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterIconResource(IconId, {Solid(32, 32, 0x0000FF), Solid(16, 16, 0x0000FF)});
+        RegisterBitmapResource(PictureId, [] { return Solid(75, 72, 0x00FF00); });
+        RegisterDialogResource(AboutDialogId, AboutTemplate());
+    }
+    void SetUp() override {
+        ASSERT_NE(owner.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 40, 40, 500, 400,
+                                 nullptr, 0),
+                  nullptr);
+        ASSERT_TRUE(ShowAndActivate(owner.m_hWnd));
+    }
+    // Runs the About box and acts on it once it is up; returns the dialog's result.
+    INT_PTR RunWhileOpen(const std::function<void(HWND dialog)>& act) {
+        QTimer::singleShot(50, [this, act] {
+            HWND dialog = GetActiveWindow();
+            if (dialog == nullptr || dialog == owner.m_hWnd) {
+                ADD_FAILURE() << "the dialog is not active";
+                return;
+            }
+            act(dialog);
+        });
+        // A dialog that the actions failed to close must not hang the run.
+        QTimer::singleShot(3000, [] {
+            if (HWND dialog = GetActiveWindow(); dialog != nullptr && dialog->isDialog) {
+                EndDialog(dialog, -2);
+            }
+        });
+        AboutBox about;
+        return about.DoModal(owner.m_hWnd, AboutDialogId);
+    }
+    static QWidget* Widget(HWND hwnd) { return LiveWindow(hwnd)->widget; }
+    RecordingWindow owner;
+};
+
+TEST_F(DialogTest, ModalDialogDisablesItsOwnerKeepsTimersAndClosesWithEscape) {
+    MessageLoop loop;
+    CountingIdle idle;
+    loop.AddIdleStep(&idle);
+    SetTimer(owner.m_hWnd, 1, 10, nullptr);
+    owner.answers[WM_HELP] = [](WPARAM, LPARAM, bool&) { return LRESULT{TRUE}; };
+    std::size_t ticksAtOpen = 0;
+    const INT_PTR result = RunWhileOpen([&](HWND dialog) {
+        EXPECT_FALSE(IsWindowEnabled(owner.m_hWnd));
+        HWND ok = GetDlgItem(dialog, IDOK);
+        EXPECT_EQ(GetFocus(), ok);
+        char16_t caption[16] = {};
+        GetWindowTextW(dialog, caption, 16);
+        EXPECT_EQ(std::u16string(caption), u"About");
+        // Its top-left corner lies at the owner's client origin.
+        EXPECT_EQ(Widget(dialog)->frameGeometry().topLeft(),
+                  Widget(owner.m_hWnd)->mapToGlobal(QPoint(0, 0)));
+        ticksAtOpen = owner.Of(WM_TIMER).size();
+        const int idleAtOpen = idle.calls;
+        QTest::qWait(80);
+        EXPECT_GT(owner.Of(WM_TIMER).size(), ticksAtOpen) << "the modal loop runs timers";
+        EXPECT_EQ(idle.calls, idleAtOpen) << "idle steps wait for the modal loop to end";
+        QTest::keyClick(Widget(ok), Qt::Key_F1);
+        EXPECT_EQ(owner.Of(WM_HELP).size(), 1U);
+        QTest::keyClick(Widget(ok), Qt::Key_Escape);
+    });
+    KillTimer(owner.m_hWnd, 1);
+    loop.RemoveIdleStep(&idle);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd));
+    EXPECT_GT(ticksAtOpen, 0U);
+}
+
+TEST_F(DialogTest, EnterTheOkButtonAndTheCloseButtonEndTheDialog) {
+    struct Case {
+        const char* label;
+        std::function<void(HWND)> act;
+        INT_PTR expected;
+    };
+    const Case cases[] = {
+        {"Enter", [](HWND) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, IDOK},
+        {"OK button",
+         [](HWND dialog) { QTest::mouseClick(Widget(GetDlgItem(dialog, IDOK)), Qt::LeftButton); },
+         IDOK},
+        {"close button", [](HWND dialog) { Widget(dialog)->close(); }, IDCANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(RunWhileOpen(c.act), c.expected);
+        EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd));
+    }
+}
+
+TEST_F(DialogTest, ImageStaticsTakeTheSizeOfTheirImage) {
+    RunWhileOpen([](HWND dialog) {
+        std::vector<QSize> imageSizes;
+        for (HWND child : LiveWindow(dialog)->children) {
+            const DWORD kind = child->style & SS_TYPEMASK;
+            if (child->className == u"STATIC" && (kind == SS_ICON || kind == SS_BITMAP)) {
+                RECT rect{};
+                GetWindowRect(child, &rect);
+                imageSizes.emplace_back(rect.right - rect.left, rect.bottom - rect.top);
+            }
+        }
+        EXPECT_EQ(imageSizes, (std::vector<QSize>{QSize(32, 32), QSize(75, 72)}));
+        EndDialog(dialog, IDOK);
+    });
+}
+
+HWND procedureDialog = nullptr;
+
+INT_PTR EndAtOnce(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        procedureDialog = dialog;
+        EXPECT_EQ(lParam, 42);
+        EndDialog(dialog, static_cast<INT_PTR>(wParam != 0 ? 9 : 8));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, DialogProceduresGetTheirParameterAndUnknownTemplatesFail) {
+    EXPECT_EQ(DialogBoxParamW(nullptr, AboutDialogId, owner.m_hWnd, EndAtOnce, 42), 9)
+        << "WM_INITDIALOG names the first tab stop in wParam";
+    EXPECT_FALSE(IsWindow(procedureDialog));
+    EXPECT_EQ(DialogBoxParamW(nullptr, 999, owner.m_hWnd, EndAtOnce, 0), -1);
+}
+
+} // namespace
