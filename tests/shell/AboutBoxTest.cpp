@@ -90,8 +90,8 @@ TEST(AboutBox, AGameGoesOnWhileItIsOpen) {
     closer.setSingleShot(true);
     QObject::connect(&closer, &QTimer::timeout, [&] {
         brickArrived = game.Play().IsBrickVisible();
-        if (QWidget* about = ShownAboutBox()) {
-            QTest::keyClick(about, Qt::Key_Escape);
+        if (ShownAboutBox() != nullptr) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
     });
     closer.start(1400);
