@@ -39,12 +39,14 @@ function(zobrel_test name)
   endif()
   include(GoogleTest)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/runtime)
+  file(CHMOD ${CMAKE_BINARY_DIR}/runtime PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   # The environment goes through a wrapper: a list in the ENVIRONMENT property loses its form
   # under discovery before the test, and discovery itself must run headless too.
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${ZOBREL_TEST_ENVIRONMENT}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -67,7 +67,8 @@ QSize WindowObject::ClientSize() const {
         return {0, 0};
     }
     const int border = BorderWidth();
-    return {std::max(0, widget->width() - 2 * border), std::max(0, widget->height() - 2 * border)};
+    return {std::max(0, widget->width() - 2 * border - scrollBarSpace.width()),
+            std::max(0, widget->height() - 2 * border - scrollBarSpace.height())};
 }
 
 void WindowObject::ReportSize() {

@@ -92,6 +92,8 @@ public:
     // Controls keep what they need beyond the widget here (the status bar's texts ...).
     std::map<int, std::u16string> partTexts;
     bool simpleMode = false;
+    // The room that the window's own scroll bars take from its client area.
+    QSize scrollBarSpace{0, 0};
 
     // Dialog state: built from a template, and for a modal one the loop that runs it.
     bool isDialog = false;

@@ -85,14 +85,23 @@ protected:
     }
     // Runs the About box and acts on it once it is up; returns the dialog's result.
     INT_PTR RunWhileOpen(const std::function<void(HWND dialog)>& act) {
-        QTimer::singleShot(50, [this, act] {
+        // Activation arrives through the event queue, later on a loaded machine: wait for it.
+        QTimer poll;
+        int attempts = 0;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             HWND dialog = GetActiveWindow();
             if (dialog == nullptr || dialog == owner.m_hWnd) {
-                ADD_FAILURE() << "the dialog is not active";
+                if (++attempts == 200) {
+                    poll.stop();
+                    ADD_FAILURE() << "the dialog is not active";
+                }
                 return;
             }
+            poll.stop();
             act(dialog);
         });
+        poll.start();
         // A dialog that the actions failed to close must not hang the run.
         QTimer::singleShot(3000, [] {
             if (HWND dialog = GetActiveWindow(); dialog != nullptr && dialog->isDialog) {

@@ -1,0 +1,22 @@
+#include "customizer/CustomizerProgram.h"
+
+#include "customizer/EditorFrame.h"
+#include "customizer/EditorResources.h"
+#include "platform/editor/CommonControls.h"
+#include "platform/windows/MessageLoop.h"
+#include "platform/windows/WindowOperations.h"
+
+int RunCustomizer() {
+    INITCOMMONCONTROLSEX controls;
+    controls.dwICC = ICC_BAR_CLASSES | ICC_COOL_CLASSES;
+    InitCommonControlsEx(&controls);
+    RegisterEditorResources();
+
+    MessageLoop loop;
+    EditorFrame frame;
+    if (frame.CreateFrame() == nullptr) {
+        return 1;
+    }
+    frame.ShowFrame(SW_SHOWDEFAULT);
+    return loop.Run();
+}

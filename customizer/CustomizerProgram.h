@@ -1,0 +1,5 @@
+#pragma once
+
+// Runs the editor inside the desktop application: 0 after its window has closed, 1 when the
+// window could not be created.
+int RunCustomizer();

@@ -1,0 +1,176 @@
+#include "customizer/EditorForm.h"
+
+#include "customizer/EditorResources.h"
+#include "platform/editor/EditControl.h"
+#include "platform/editor/ScrollBar.h"
+#include "platform/windows/WindowOperations.h"
+#include "texts/SystemLocale.h"
+
+namespace {
+
+constexpr int RowTop = 15;
+constexpr int RowPitch = 40;
+constexpr int RowHeight = 25;
+constexpr int LabelLeft = 15;
+constexpr int LabelWidth = 70;
+constexpr int FieldLeft = 110;
+constexpr int FieldWidth = 350;
+
+} // namespace
+
+EditorForm::EditorForm()
+    : startupDirectory(WithTrailingSeparator(GetCurrentDirectoryW())), pack{startupDirectory,
+                                                                            std::u16string(
+                                                                                ::PackFileName)} {}
+
+HWND EditorForm::Create(HWND parent) {
+    return CreateModeless(parent, IDD_FORM);
+}
+
+BOOL EditorForm::PreTranslateMessage(MSG* msg) {
+    return m_hWnd != nullptr ? IsDialogMessageW(m_hWnd, msg) : FALSE;
+}
+
+void EditorForm::NewPack() {
+    pack = PackPath{startupDirectory, std::u16string(::PackFileName)};
+    for (HWND field : fields) {
+        SetWindowTextW(field, u"");
+    }
+}
+
+void EditorForm::SetPackPath(std::u16string_view path) {
+    pack = SplitPackPath(path);
+}
+
+void EditorForm::LoadPack(std::u16string_view path) {
+    SetPackPath(path);
+    const std::u16string file = pack.Full();
+    for (int row = 0; row < RowCount; ++row) {
+        const std::u16string value = GetPrivateProfileStringW(
+            PackSection, PackKeys[static_cast<std::size_t>(row)], u"", ProfileBufferCapacity, file);
+        SetWindowTextW(Field(row), value.c_str());
+    }
+}
+
+ProfileWriteResult EditorForm::SavePack() {
+    const std::u16string file = pack.Full();
+    for (int row = 0; row < RowCount; ++row) {
+        const std::u16string text = FieldText(row);
+        if (text.empty()) {
+            continue;
+        }
+        ProfileWriteResult result = WritePrivateProfileStringW(
+            PackSection, PackKeys[static_cast<std::size_t>(row)], text, file);
+        if (!result) {
+            return result;
+        }
+    }
+    return ProfileWriteResult{true, {}};
+}
+
+ProfileWriteResult EditorForm::SavePackAs(std::u16string_view path) {
+    SetPackPath(path);
+    return SavePack();
+}
+
+std::u16string EditorForm::FieldText(int row) const {
+    char16_t buffer[ProfileBufferCapacity] = {};
+    const int count = GetWindowTextW(Field(row), buffer, static_cast<int>(ProfileBufferCapacity));
+    return std::u16string(buffer, static_cast<std::size_t>(count > 0 ? count : 0));
+}
+
+LRESULT EditorForm::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    static constexpr MessageMapEntry<EditorForm> Map[] = {
+        OnMessage<EditorForm>(WM_INITDIALOG, &EditorForm::OnInitDialog),
+        OnNotification<EditorForm>(EN_SETFOCUS, FirstFieldId, FirstFieldId + RowCount - 1,
+                                   &EditorForm::OnFieldFocus),
+        OnMessage<EditorForm>(WM_VSCROLL, &EditorForm::OnVScroll),
+        OnMessage<EditorForm>(WM_HSCROLL, &EditorForm::OnHScroll),
+        OnMessage<EditorForm>(WM_SIZE, &EditorForm::OnSize),
+        OnMessage<EditorForm>(WM_HELP, &EditorForm::OnHelp),
+    };
+    return DispatchMessageMap<EditorForm>(*this, Map, message, wParam, lParam, handled);
+}
+
+LRESULT EditorForm::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
+    for (int row = 0; row < RowCount; ++row) {
+        auto& field = fields[static_cast<std::size_t>(row)];
+        if (field == nullptr) {
+            field = GetDlgItem(m_hWnd, FirstFieldId + row);
+        }
+    }
+    activeField = fields[0];
+
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    EnableScrollBar(m_hWnd, SB_BOTH, ESB_ENABLE_BOTH);
+    scrollX.Reset(client.right - client.left);
+    scrollY.Reset(client.bottom - client.top);
+    UpdateScrollBars();
+
+    for (int row = 0; row < RowCount; ++row) {
+        const int top = RowTop + RowPitch * row - scrollY.Position();
+        MoveWindow(GetDlgItem(m_hWnd, FirstLabelId + row), LabelLeft - scrollX.Position(), top,
+                   LabelWidth, RowHeight, TRUE);
+        MoveWindow(Field(row), FieldLeft - scrollX.Position(), top, FieldWidth, RowHeight, TRUE);
+    }
+    // The dialog then gives the focus to the first field.
+    return TRUE;
+}
+
+LRESULT EditorForm::OnFieldFocus(UINT, WPARAM wParam, LPARAM, bool&) {
+    const int id = LOWORD(wParam);
+    for (int row = 0; row < RowCount; ++row) {
+        if (GetDlgCtrlID(Field(row)) == id) {
+            activeField = Field(row);
+            break;
+        }
+    }
+    return 0;
+}
+
+LRESULT EditorForm::OnVScroll(UINT, WPARAM wParam, LPARAM, bool&) {
+    Scroll(SB_VERT, scrollY, wParam);
+    return 0;
+}
+
+LRESULT EditorForm::OnHScroll(UINT, WPARAM wParam, LPARAM, bool&) {
+    Scroll(SB_HORZ, scrollX, wParam);
+    return 0;
+}
+
+void EditorForm::Scroll(int bar, ScrollAxis& axis, WPARAM wParam) {
+    const auto moved = axis.Request(LOWORD(wParam), static_cast<std::int16_t>(HIWORD(wParam)));
+    if (!moved) {
+        return;
+    }
+    if (*moved != 0) {
+        ScrollWindow(m_hWnd, bar == SB_HORZ ? *moved : 0, bar == SB_VERT ? *moved : 0, nullptr,
+                     nullptr);
+    }
+    SetScrollPos(m_hWnd, bar, axis.Position(), TRUE);
+}
+
+LRESULT EditorForm::OnSize(UINT, WPARAM, LPARAM lParam, bool&) {
+    const int width = static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lParam)));
+    const int height = static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lParam)));
+    const int dx = scrollX.Resize(width);
+    const int dy = scrollY.Resize(height);
+    if (dx != 0 || dy != 0) {
+        ScrollWindow(m_hWnd, dx, dy, nullptr, nullptr);
+    }
+    UpdateScrollBars();
+    return 0;
+}
+
+// F1 in a field asks the frame for help.
+LRESULT EditorForm::OnHelp(UINT message, WPARAM wParam, LPARAM lParam, bool&) {
+    return SendMessageW(GetParent(m_hWnd), message, wParam, lParam);
+}
+
+void EditorForm::UpdateScrollBars() {
+    SetScrollRange(m_hWnd, SB_HORZ, 0, scrollX.Range(), TRUE);
+    SetScrollRange(m_hWnd, SB_VERT, 0, scrollY.Range(), TRUE);
+    SetScrollPos(m_hWnd, SB_HORZ, scrollX.Position(), TRUE);
+    SetScrollPos(m_hWnd, SB_VERT, scrollY.Position(), TRUE);
+}

@@ -1,0 +1,219 @@
+#include "customizer/EditorResources.h"
+
+#include "platform/editor/EditControl.h"
+#include "platform/editor/FrameResources.h"
+#include "platform/editor/StandardCommands.h"
+#include "platform/resources/ResourceTable.h"
+#include "platform/windows/DialogTemplate.h"
+#include "platform/windows/Messages.h"
+#include "platform/windows/Styles.h"
+#include "texts/LanguagePack.h"
+
+#include <string>
+
+namespace {
+
+constexpr MenuItemTemplate FileItems[] = {
+    {ID_FILE_NEW, u"&New\tCtrl+N"},
+    {ID_FILE_OPEN, u"&Open...\tCtrl+O"},
+    {ID_FILE_SAVE, u"&Save\tCtrl+S"},
+    {ID_FILE_SAVE_AS, u"Save &As..."},
+    {0, u""},
+    {ID_APP_EXIT, u"E&xit"},
+};
+
+constexpr MenuItemTemplate EditItems[] = {
+    {0, u""},
+    {ID_EDIT_CUT, u"Cu&t\tCtrl+X"},
+    {ID_EDIT_COPY, u"&Copy\tCtrl+C"},
+    {ID_EDIT_PASTE, u"&Paste\tCtrl+V"},
+};
+
+constexpr MenuItemTemplate ViewItems[] = {
+    {ID_VIEW_TOOLBAR, u"&Toolbar"},
+    {ID_VIEW_STATUS_BAR, u"&Status Bar"},
+};
+
+constexpr MenuItemTemplate HelpItems[] = {
+    {ID_APP_ABOUT, u"&About ZobrelCustomizer..."},
+};
+
+constexpr MenuPopupTemplate Popups[] = {
+    {u"&File", FileItems},
+    {u"&Edit", EditItems},
+    {u"&View", ViewItems},
+    {u"&Help", HelpItems},
+};
+
+constexpr MenuTemplate Menu{Popups};
+
+constexpr ACCEL Accelerators[] = {
+    {FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+    {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+    {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
+};
+
+constexpr WORD ToolbarCommands[] = {
+    ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+    0,           ID_APP_ABOUT,
+};
+
+constexpr ToolbarTemplate Toolbar{16, 15, ToolbarCommands};
+
+struct StringEntry {
+    UINT id;
+    std::u16string_view text;
+};
+
+constexpr StringEntry Strings[] = {
+    {IDS_READY, u"Ready"},
+    {ID_FILE_NEW, u"Create a new document\nNew"},
+    {ID_FILE_OPEN, u"Open an existing document\nOpen"},
+    {ID_FILE_SAVE, u"Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, u"Save the active document with a new name\nSave As"},
+    {ID_APP_EXIT, u"Quit the application; prompts to save documents\nExit"},
+    {ID_EDIT_CUT, u"Cut the selection and put it on the Clipboard\nCut"},
+    {ID_EDIT_COPY, u"Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_PASTE, u"Insert Clipboard contents\nPaste"},
+    {ID_VIEW_TOOLBAR, u"Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, u"Show or hide the status bar\nToggle StatusBar"},
+    {ID_APP_ABOUT, u"Display program information, version number and copyright\nAbout"},
+    {IDS_WINDOW_SIZE, u"Change the window size"},
+    {IDS_WINDOW_MOVE, u"Change the window position"},
+    {IDS_WINDOW_MINIMIZE, u"Reduce the window to an icon"},
+    {IDS_WINDOW_MAXIMIZE, u"Enlarge the window to full size"},
+    {IDS_WINDOW_CLOSE, u"Close the active window and prompts to save the documents"},
+    {IDS_WINDOW_RESTORE, u"Restore the window to normal size"},
+};
+
+// Rows of label and field, label first; the form moves them to their pixel places itself.
+DialogTemplate FormDialog() {
+    static constexpr std::u16string_view Labels[] = {
+        u"Velk Zobrel", u"Start",    u"Cancel", u"Pause", u"Continue", u"Grid",
+        u"Sound",       u"ShowNext", u"Score",  u"Next",  u"Error",
+    };
+    DialogTemplate dialog;
+    dialog.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL |
+                   WS_HSCROLL | DS_SETFONT;
+    dialog.exStyle = WS_EX_CLIENTEDGE;
+    dialog.cx = 343;
+    dialog.cy = 220;
+    dialog.fontName = u"MS Shell Dlg";
+    dialog.pointSize = 10;
+    for (int row = 0; row < 11; ++row) {
+        const auto y = static_cast<short>(19 * row);
+        DialogItemTemplate label;
+        label.className = u"STATIC";
+        label.id = 1101 + row;
+        label.style = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_RIGHT;
+        label.text = std::u16string(Labels[row]);
+        label.x = 7;
+        label.y = static_cast<short>(6 + y);
+        label.cx = 47;
+        label.cy = 8;
+        dialog.items.push_back(label);
+
+        DialogItemTemplate field;
+        field.className = u"EDIT";
+        field.id = 1201 + row;
+        field.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+        field.x = 76;
+        field.y = static_cast<short>(5 + y);
+        field.cx = 243;
+        field.cy = 12;
+        dialog.items.push_back(field);
+    }
+    return dialog;
+}
+
+DialogTemplate AboutDialog() {
+    DialogTemplate dialog;
+    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    dialog.cx = 187;
+    dialog.cy = 102;
+    dialog.caption = u"About";
+    dialog.fontName = u"MS Sans Serif";
+    dialog.pointSize = 8;
+
+    DialogItemTemplate ok;
+    ok.className = u"BUTTON";
+    ok.id = IDOK;
+    ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+    ok.text = u"OK";
+    ok.x = 130;
+    ok.y = 81;
+    ok.cx = 50;
+    ok.cy = 14;
+
+    DialogItemTemplate text;
+    text.className = u"STATIC";
+    text.style = WS_CHILD | WS_VISIBLE | SS_CENTER;
+    text.text = u"ZobrelCustomizer Application v1.0\n\n(c) Copyright 2026 the Zobrel team";
+    text.x = 25;
+    text.y = 57;
+    text.cx = 78;
+    text.cy = 32;
+
+    DialogItemTemplate icon;
+    icon.className = u"STATIC";
+    icon.style = WS_CHILD | WS_VISIBLE | SS_ICON;
+    icon.imageId = IDR_MAINFRAME;
+    icon.x = 55;
+    icon.y = 26;
+    icon.cx = 20;
+    icon.cy = 20;
+
+    DialogItemTemplate group;
+    group.className = u"BUTTON";
+    group.style = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
+    group.x = 7;
+    group.y = 7;
+    group.cx = 115;
+    group.cy = 88;
+
+    DialogItemTemplate picture;
+    picture.className = u"STATIC";
+    picture.style = WS_CHILD | WS_VISIBLE | SS_BITMAP;
+    picture.imageId = IDB_ABOUT;
+    picture.x = 130;
+    picture.y = 7;
+    picture.cx = 50;
+    picture.cy = 48;
+
+    dialog.items = {ok, text, icon, group, picture};
+    return dialog;
+}
+
+} // namespace
+
+void RegisterEditorResources() {
+    for (const auto& entry : Strings) {
+        RegisterStringResource(entry.id, std::u16string(entry.text));
+    }
+    RegisterMenuResource(IDR_MAINFRAME, Menu);
+    RegisterAcceleratorResource(IDR_MAINFRAME, Accelerators);
+    RegisterToolbarResource(IDR_MAINFRAME, Toolbar);
+    RegisterDialogResource(IDD_ABOUTBOX, AboutDialog());
+    RegisterDialogResource(IDD_FORM, FormDialog());
+}
+
+const MenuTemplate& EditorMenu() {
+    return Menu;
+}
+
+AcceleratorTable EditorAccelerators() {
+    return Accelerators;
+}
+
+const ToolbarTemplate& EditorToolbar() {
+    return Toolbar;
+}
+
+std::u16string_view EditorString(UINT id) {
+    for (const auto& entry : Strings) {
+        if (entry.id == id) {
+            return entry.text;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,14 @@
+#include "platform/editor/CommonControls.h"
+
+#include "platform/editor/EditorControls.h"
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
+    if (controls == nullptr) {
+        return FALSE;
+    }
+    RegisterEditControlClass();
+    if ((controls->dwICC & (ICC_BAR_CLASSES | ICC_COOL_CLASSES)) != 0) {
+        RegisterFrameControlClasses();
+    }
+    return TRUE;
+}

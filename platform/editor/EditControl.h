@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Types.h"
+
+// The single-line edit control: class name "EDIT". Its text is the window text. It works with
+// the desktop's clipboard and tells its parent when it gains the focus.
+
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+
+// Sent to the edit control: cut or copy its selection, or paste at its cursor.
+inline constexpr UINT WM_CUT = 0x0300;
+inline constexpr UINT WM_COPY = 0x0301;
+inline constexpr UINT WM_PASTE = 0x0302;
+inline constexpr UINT EM_SETSEL = 0x00B1;
+
+// Notifications in HIWORD(wParam) of WM_COMMAND to the parent.
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_KILLFOCUS = 0x0200;
+inline constexpr WORD EN_CHANGE = 0x0300;

@@ -1,0 +1,137 @@
+#include "tests/customizer/EditorFixture.h"
+
+#include "customizer/EditorResources.h"
+#include "platform/editor/CommonControls.h"
+#include "platform/editor/StandardCommands.h"
+#include "platform/windows/StatusBar.h"
+#include "platform/windows/WindowObject.h"
+#include "platform/windows/WindowOperations.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <fstream>
+#include <sstream>
+
+void EditorFixture::SetUpTestSuite() {
+    INITCOMMONCONTROLSEX controls;
+    controls.dwICC = ICC_BAR_CLASSES | ICC_COOL_CLASSES;
+    InitCommonControlsEx(&controls);
+    RegisterEditorResources();
+}
+
+void EditorFixture::SetUp() {
+    ASSERT_TRUE(directory.isValid());
+    previousDirectory = QDir::currentPath();
+    QDir::setCurrent(directory.path());
+    loop = std::make_unique<MessageLoop>();
+    frame = std::make_unique<EditorFrame>();
+    ASSERT_NE(frame->CreateFrame(), nullptr);
+    frame->ShowFrame(SW_SHOW);
+    QWidget* widget = FrameWidget();
+    ASSERT_NE(widget, nullptr);
+    widget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+    Pump();
+}
+
+void EditorFixture::TearDown() {
+    if (frame && IsWindow(frame->m_hWnd)) {
+        DestroyWindow(frame->m_hWnd);
+    }
+    frame.reset();
+    loop.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QDir::setCurrent(previousDirectory);
+}
+
+QWidget* EditorFixture::Widget(HWND hwnd) const {
+    WindowObject* window = LiveWindow(hwnd);
+    return window != nullptr ? window->widget.data() : nullptr;
+}
+
+QWidget* EditorFixture::FrameWidget() const {
+    return Widget(frame->m_hWnd);
+}
+
+QLineEdit* EditorFixture::FieldEdit(int row) const {
+    return qobject_cast<QLineEdit*>(Widget(frame->Form().Field(row)));
+}
+
+QToolButton* EditorFixture::ToolButton(WORD command) const {
+    for (QToolButton* button : Widget(frame->Toolbar())->findChildren<QToolButton*>()) {
+        QAction* action = button->defaultAction();
+        if (action != nullptr && action->property("zobrelCommand").toUInt() == command) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+std::u16string EditorFixture::Title() const {
+    char16_t buffer[512] = {};
+    const int count = GetWindowTextW(frame->m_hWnd, buffer, 512);
+    return std::u16string(buffer, static_cast<std::size_t>(count));
+}
+
+std::u16string EditorFixture::StatusText() const {
+    WindowObject* bar = LiveWindow(frame->StatusBar());
+    if (bar == nullptr) {
+        return {};
+    }
+    if (bar->simpleMode) {
+        return bar->partTexts[static_cast<int>(SB_SIMPLEID)];
+    }
+    return bar->partTexts[0];
+}
+
+std::string EditorFixture::Path(const char* name) const {
+    return (directory.path() + QStringLiteral("/") + QString::fromUtf8(name)).toStdString();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+namespace {
+
+void WhenWindowOpensWithin(const QString& title, std::function<void(QWidget&)> answer,
+                           int attemptsLeft) {
+    QTimer::singleShot(20, [title, answer, attemptsLeft] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == title) {
+                answer(*widget);
+                return;
+            }
+        }
+        if (attemptsLeft > 0) {
+            WhenWindowOpensWithin(title, answer, attemptsLeft - 1);
+        }
+    });
+}
+
+} // namespace
+
+void Pump(int milliseconds) {
+    QCoreApplication::processEvents();
+    if (milliseconds > 0) {
+        QTest::qWait(milliseconds);
+    }
+    QCoreApplication::processEvents();
+}
+
+void WhenWindowOpens(const QString& title, std::function<void(QWidget&)> answer) {
+    WhenWindowOpensWithin(title, std::move(answer), 200);
+}
