@@ -27,6 +27,19 @@ void ExpectColumn(GameWindow& game, const ColumnState& want) {
     EXPECT_EQ(GameWindow::Visible(game.Main().Preview().m_hWnd), want.preview);
 }
 
+// A window that shows only its background: every pixel of its client area has one colour.
+bool ShowsOneColour(HWND window) {
+    const QImage picture = GameWindow::ClientPicture(window);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != picture.pixel(0, 0)) {
+                return false;
+            }
+        }
+    }
+    return !picture.isNull();
+}
+
 std::u16string StatusBarText(GameWindow& game) {
     return GameWindow::TextOf(game.Frame().StatusBar());
 }
@@ -51,6 +64,7 @@ TEST(ControlColumn, ShowsTheEnglishDefaultsAfterStartUp) {
     EXPECT_TRUE(GameWindow::Checked(c.showNextCheck));
     ExpectColumn(game, {true, false, false, false, true});
     EXPECT_EQ(game.Main().Preview().PreviewSource(), nullptr);
+    EXPECT_TRUE(ShowsOneColour(game.Main().Preview().m_hWnd));
     EXPECT_EQ(StatusBarText(game), u"Ready");
 
     // Top to bottom: Start, the three options, the score, Next and the preview below it.
@@ -125,10 +139,14 @@ TEST(ControlColumn, GameOverResetsTheButtonsAndClearsThePreview) {
     for (int row = 1; row <= 14; ++row) {
         board.SetCell(4, row, static_cast<std::uint8_t>(1 + (row / 2) % 2));
     }
-    ASSERT_TRUE(GameWindow::WaitUntil([&] { return !game.Play().IsRunning(); }, 4000));
+    ASSERT_TRUE(GameWindow::WaitUntil([&] { return game.Play().IsBrickVisible(); }, 3000));
+    GameWindow::Pump(20);
+    EXPECT_FALSE(ShowsOneColour(game.Main().Preview().m_hWnd)) << "the next brick is shown";
+    ASSERT_TRUE(GameWindow::WaitUntil([&] { return !game.Play().IsRunning(); }, 3000));
     GameWindow::Pump(50);
     ExpectColumn(game, {true, false, false, false, true});
     EXPECT_EQ(game.Main().Preview().PreviewSource(), nullptr);
+    EXPECT_TRUE(ShowsOneColour(game.Main().Preview().m_hWnd));
     // Game over is not a command: the status bar keeps naming the last one.
     EXPECT_EQ(StatusBarText(game), u"Start");
 }
