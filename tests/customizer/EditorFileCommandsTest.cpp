@@ -29,12 +29,13 @@ void AnswerFileDialog(const std::string& name) {
         ASSERT_NE(nameEdit, nullptr);
         nameEdit->setText(QString::fromStdString(name));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        // Replacing an existing file asks first: answer yes.
-        WhenWindowOpens(dialog->windowTitle(), [](QWidget& confirm) {
-            if (auto* box = qobject_cast<QMessageBox*>(&confirm); box != nullptr) {
-                box->button(QMessageBox::Yes)->click();
-            }
-        });
+        // Replacing an existing file asks first, in a box with the dialog's title: answer yes.
+        WhenWindowOpens(
+            dialog->windowTitle(),
+            [](QWidget& confirm) {
+                qobject_cast<QMessageBox*>(&confirm)->button(QMessageBox::Yes)->click();
+            },
+            "QMessageBox");
     });
 }
 

@@ -107,17 +107,18 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 namespace {
 
-void WhenWindowOpensWithin(const QString& title, std::function<void(QWidget&)> answer,
-                           int attemptsLeft) {
-    QTimer::singleShot(20, [title, answer, attemptsLeft] {
+void WhenWindowOpensWithin(const QString& title, const char* className,
+                           std::function<void(QWidget&)> answer, int attemptsLeft) {
+    QTimer::singleShot(20, [title, className, answer, attemptsLeft] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->windowTitle() == title) {
+            if (widget->isVisible() && widget->windowTitle() == title &&
+                (className == nullptr || widget->inherits(className))) {
                 answer(*widget);
                 return;
             }
         }
         if (attemptsLeft > 0) {
-            WhenWindowOpensWithin(title, answer, attemptsLeft - 1);
+            WhenWindowOpensWithin(title, className, answer, attemptsLeft - 1);
         }
     });
 }
@@ -132,6 +133,7 @@ void Pump(int milliseconds) {
     QCoreApplication::processEvents();
 }
 
-void WhenWindowOpens(const QString& title, std::function<void(QWidget&)> answer) {
-    WhenWindowOpensWithin(title, std::move(answer), 200);
+void WhenWindowOpens(const QString& title, std::function<void(QWidget&)> answer,
+                     const char* className) {
+    WhenWindowOpensWithin(title, className, std::move(answer), 200);
 }
