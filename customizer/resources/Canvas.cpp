@@ -51,7 +51,9 @@ void Canvas::Fill(const Shape& inside, Rgb colour, Box bounds) {
                 }
             }
             if (hits != 0) {
-                std::uint32_t& pixel = image.argb[static_cast<std::size_t>(y * image.width + x)];
+                std::uint32_t& pixel = image.argb[(static_cast<std::size_t>(y) *
+                                                   static_cast<std::size_t>(image.width)) +
+                                                  static_cast<std::size_t>(x)];
                 pixel = Over(pixel, colour, static_cast<double>(hits) / (SubSamples * SubSamples));
             }
         }

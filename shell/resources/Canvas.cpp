@@ -50,7 +50,9 @@ void Canvas::Fill(const Shape& inside, Rgb colour, Box bounds) {
                 continue;
             }
             const double share = static_cast<double>(hits) / (SubSamples * SubSamples);
-            std::uint32_t& pixel = image.argb[static_cast<std::size_t>(y * image.width + x)];
+            std::uint32_t& pixel =
+                image.argb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)) +
+                           static_cast<std::size_t>(x)];
             pixel = 0xFF000000u |
                     static_cast<std::uint32_t>(Mix(pixel >> 16, colour.r, share)) << 16 |
                     static_cast<std::uint32_t>(Mix(pixel >> 8, colour.g, share)) << 8 |

@@ -99,7 +99,7 @@ std::vector<std::uint8_t> SynthesiseWave(const WaveFormat& format, const std::ve
     }
     const double edge = EdgeFade * format.sampleRate;
     for (std::size_t i = 0; i < frames; ++i) {
-        const double fromEnd = static_cast<double>(frames - 1 - i);
+        const auto fromEnd = static_cast<double>(frames - 1 - i);
         mix[i] *= SmoothStep(static_cast<double>(i) / edge) * SmoothStep(fromEnd / edge);
     }
 
