@@ -29,12 +29,18 @@ void AnswerFileDialog(const std::string& name) {
         ASSERT_NE(nameEdit, nullptr);
         nameEdit->setText(QString::fromStdString(name));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        // Replacing an existing file asks first: answer yes.
-        WhenWindowOpens(dialog->windowTitle(), [](QWidget& confirm) {
-            if (auto* box = qobject_cast<QMessageBox*>(&confirm); box != nullptr) {
-                box->button(QMessageBox::Yes)->click();
-            }
-        });
+        if (dialog->acceptMode() != QFileDialog::AcceptSave ||
+            !QFile::exists(QString::fromStdString(name))) {
+            return;
+        }
+        // Replacing an existing file asks first, in a box with the dialog's title: answer yes.
+        WhenWindowOpens(
+            [](const QWidget& widget) {
+                return qobject_cast<const QMessageBox*>(&widget) != nullptr;
+            },
+            [](QWidget& confirm) {
+                static_cast<QMessageBox&>(confirm).button(QMessageBox::Yes)->click();
+            });
     });
 }
 

@@ -42,6 +42,9 @@ void EditorFixture::SetUp() {
 void EditorFixture::TearDown() {
     if (frame && IsWindow(frame->m_hWnd)) {
         DestroyWindow(frame->m_hWnd);
+        // Destroying the frame ends the run as closing it does. The loop takes the quit here:
+        // left pending, it would end the next test's loop and its dialogs at once.
+        EXPECT_EQ(loop->Run(), 0);
     }
     frame.reset();
     loop.reset();
@@ -107,17 +110,19 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 namespace {
 
-void WhenWindowOpensWithin(const QString& title, std::function<void(QWidget&)> answer,
-                           int attemptsLeft) {
-    QTimer::singleShot(20, [title, answer, attemptsLeft] {
+void WhenWindowOpensWithin(const std::function<bool(const QWidget&)>& matches,
+                           const std::function<void(QWidget&)>& answer, int attemptsLeft) {
+    QTimer::singleShot(20, [matches, answer, attemptsLeft] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && widget->windowTitle() == title) {
+            if (widget->isVisible() && matches(*widget)) {
                 answer(*widget);
                 return;
             }
         }
         if (attemptsLeft > 0) {
-            WhenWindowOpensWithin(title, answer, attemptsLeft - 1);
+            WhenWindowOpensWithin(matches, answer, attemptsLeft - 1);
+        } else {
+            ADD_FAILURE() << "the awaited window did not open";
         }
     });
 }
@@ -132,6 +137,12 @@ void Pump(int milliseconds) {
     QCoreApplication::processEvents();
 }
 
+void WhenWindowOpens(std::function<bool(const QWidget&)> matches,
+                     std::function<void(QWidget&)> answer) {
+    WhenWindowOpensWithin(matches, answer, 500);
+}
+
 void WhenWindowOpens(const QString& title, std::function<void(QWidget&)> answer) {
-    WhenWindowOpensWithin(title, std::move(answer), 200);
+    WhenWindowOpens([title](const QWidget& widget) { return widget.windowTitle() == title; },
+                    std::move(answer));
 }
