@@ -1,5 +1,6 @@
 #include "platform/editor/FrameWindow.h"
 #include "platform/editor/StandardCommands.h"
+#include "platform/windows/Dialog.h"
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
@@ -12,9 +13,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 namespace {
 
@@ -157,24 +162,120 @@ TEST_F(EditorFrameTest, CtrlSSavesWhileAFieldHasTheFocus) {
     EXPECT_EQ(start->text(), QStringLiteral("Go"));
 }
 
-// The About box opens on F1 but closes again at once under the offscreen platform.
-TEST_F(EditorFrameTest, DISABLED_F1OpensTheAboutBoxOverTheFrame) {
-    bool opened = false;
-    QString caption;
-    bool centred = false;
+enum class AboutOpener { F1Key, HelpMenu, ToolbarButton };
+enum class AboutCloser { Escape, OkButton, Enter };
+
+struct AboutBoxWay {
+    const char* label;
+    AboutOpener opener;
+    AboutCloser closer;
+};
+
+void PrintTo(const AboutBoxWay& way, std::ostream* out) {
+    *out << way.label;
+}
+
+// Answers every About box that becomes active: notes where it stands, then closes it the way it
+// was told to, with real input. More than one sighting means the box opened twice.
+class AboutBoxWatcher {
+public:
+    explicit AboutBoxWatcher(AboutCloser closer) : closer(closer) {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] { Poll(); });
+        poll.start();
+        // A box that did not close must fail the test, not hang it.
+        QTimer::singleShot(5000, &poll, [] {
+            if (HWND dialog = GetActiveWindow(); dialog != nullptr && dialog->isDialog) {
+                ADD_FAILURE() << "the About box is still open";
+                EndDialog(dialog, IDABORT);
+            }
+        });
+    }
+
+    std::vector<QRect> seen;
+
+private:
+    void Poll() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || widget->windowTitle() != QStringLiteral("About") ||
+                !widget->isActiveWindow() || answered.contains(widget)) {
+                continue;
+            }
+            answered << widget;
+            seen.push_back(widget->frameGeometry());
+            Close(*widget);
+        }
+    }
+
+    void Close(QWidget& dialog) {
+        switch (closer) {
+        case AboutCloser::Escape:
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+            break;
+        case AboutCloser::Enter:
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            break;
+        case AboutCloser::OkButton:
+            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("OK")) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+            break;
+        }
+    }
+
+    AboutCloser closer;
+    QTimer poll;
+    QList<QPointer<QWidget>> answered;
+};
+
+class AboutBoxTest : public EditorFixture, public testing::WithParamInterface<AboutBoxWay> {
+protected:
+    void Open(AboutOpener opener) {
+        switch (opener) {
+        case AboutOpener::F1Key:
+            QTest::keyClick(FrameWidget()->windowHandle(), Qt::Key_F1);
+            break;
+        case AboutOpener::HelpMenu: {
+            auto* bar = static_cast<QMenuBar*>(Widget(frame->CommandBar()));
+            QAction* title = bar->actions().at(3);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+            QMenu* help = title->menu();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }));
+            QAction* about = MenuAction(bar, ID_APP_ABOUT);
+            QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(about).center());
+            break;
+        }
+        case AboutOpener::ToolbarButton:
+            QTest::mouseClick(ToolButton(ID_APP_ABOUT), Qt::LeftButton);
+            break;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutBoxTest,
+    testing::Values(AboutBoxWay{"F1ThenEscape", AboutOpener::F1Key, AboutCloser::Escape},
+                    AboutBoxWay{"HelpMenuThenOk", AboutOpener::HelpMenu, AboutCloser::OkButton},
+                    AboutBoxWay{"ToolbarThenEnter", AboutOpener::ToolbarButton,
+                                AboutCloser::Enter}),
+    [](const testing::TestParamInfo<AboutBoxWay>& way) { return std::string(way.param.label); });
+
+TEST_P(AboutBoxTest, OpensOnceCentredOverTheFrameAndGivesTheKeyboardBack) {
+    QLineEdit* pause = FieldEdit(3);
+    pause->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pause->hasFocus(); }));
     const QRect frameRect = FrameWidget()->frameGeometry();
-    WhenWindowOpens(QStringLiteral("About"), [&](QWidget& dialog) {
-        opened = true;
-        caption = dialog.windowTitle();
-        centred = (dialog.geometry().center() - frameRect.center()).manhattanLength() < 40;
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-    });
-    FieldEdit(3)->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FieldEdit(3)->hasFocus(); }));
-    QTest::keyClick(FieldEdit(3), Qt::Key_F1);
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(caption, QStringLiteral("About"));
-    EXPECT_TRUE(centred);
+
+    AboutBoxWatcher watcher(GetParam().closer);
+    Open(GetParam().opener);
+
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_LE((watcher.seen.front().center() - frameRect.center()).manhattanLength(), 2);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pause->hasFocus(); }));
+    EXPECT_TRUE(pause->text().isEmpty());
 }
 
 TEST_F(EditorFrameTest, ExitClosesAtOnceWithoutAsking) {
