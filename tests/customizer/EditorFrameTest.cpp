@@ -1,3 +1,6 @@
+#include "customizer/resources/EditorAboutPicture.h"
+#include "customizer/resources/EditorIcon.h"
+#include "customizer/resources/ToolbarImages.h"
 #include "platform/editor/FrameWindow.h"
 #include "platform/editor/StandardCommands.h"
 #include "platform/windows/Dialog.h"
@@ -10,6 +13,9 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QHelpEvent>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,6 +123,59 @@ TEST_F(EditorFrameTest, ToolbarButtonsCarryTooltipsAndNeverTakeTheFocus) {
     EXPECT_EQ(tips, (QStringList{"New", "Open", "Save", "Cut", "Copy", "Paste", "About"}));
 }
 
+// Opaque pixels match the drawing exactly and clear ones stay clear; the smoothed edges between
+// them may round differently once premultiplied. A toolbar image shows its pixels of the strip's
+// ground grey one step darker.
+void ExpectShowsDrawing(const QImage& shown, const editor_resources::Image& drawing,
+                        bool toolbarImage = false) {
+    ASSERT_EQ(shown.size(), QSize(drawing.width, drawing.height));
+    int mismatches = 0;
+    for (int y = 0; y < drawing.height; ++y) {
+        for (int x = 0; x < drawing.width; ++x) {
+            const std::uint32_t want = drawing.At(x, y);
+            const QRgb got = shown.pixel(x, y);
+            if (want >> 24 == 0xFF) {
+                const QRgb shownAs = toolbarImage && want == 0xFFC0C0C0u ? 0xFFBFBFBFu : want;
+                mismatches += got != shownAs ? 1 : 0;
+            } else if (want >> 24 == 0) {
+                mismatches += qAlpha(got) != 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {
+    using editor_resources::ToolbarImage;
+    const std::pair<WORD, ToolbarImage> buttons[] = {
+        {ID_FILE_NEW, editor_resources::ImageNew},    {ID_FILE_OPEN, editor_resources::ImageOpen},
+        {ID_FILE_SAVE, editor_resources::ImageSave},  {ID_EDIT_CUT, editor_resources::ImageCut},
+        {ID_EDIT_COPY, editor_resources::ImageCopy},  {ID_EDIT_PASTE, editor_resources::ImagePaste},
+        {ID_APP_ABOUT, editor_resources::ImageAbout},
+    };
+    auto* bar = Widget(frame->CommandBar());
+    for (const auto& [command, image] : buttons) {
+        SCOPED_TRACE(command);
+        QToolButton* button = ToolButton(command);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->iconSize(), QSize(16, 15));
+        ExpectShowsDrawing(
+            button->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32),
+            editor_resources::DrawToolbarImage(image), true);
+        EXPECT_FALSE(MenuAction(bar, command)->icon().isNull());
+    }
+    EXPECT_TRUE(MenuAction(bar, ID_FILE_SAVE_AS)->icon().isNull());
+
+    const QIcon icon = FrameWidget()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 256}) {
+        SCOPED_TRACE(size);
+        ExpectShowsDrawing(
+            icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
+            editor_resources::DrawEditorIcon(size));
+    }
+}
+
 TEST_F(EditorFrameTest, TabMovesThroughTheFieldsAndWraps) {
     QLineEdit* last = FieldEdit(EditorForm::RowCount - 1);
     last->setFocus();
@@ -192,7 +251,12 @@ public:
         });
     }
 
-    std::vector<QRect> seen;
+    struct Sighting {
+        QRect geometry;
+        // The images its image statics show.
+        std::vector<QImage> pictures;
+    };
+    std::vector<Sighting> seen;
 
 private:
     void Poll() {
@@ -202,7 +266,15 @@ private:
                 continue;
             }
             answered << widget;
-            seen.push_back(widget->frameGeometry());
+            Sighting sighting{widget->frameGeometry(), {}};
+            for (QLabel* label : widget->findChildren<QLabel*>()) {
+                if (!label->pixmap().isNull()) {
+                    sighting.pictures.push_back(
+                        label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
+                    EXPECT_EQ(label->size(), label->pixmap().size());
+                }
+            }
+            seen.push_back(std::move(sighting));
             Close(*widget);
         }
     }
@@ -272,7 +344,14 @@ TEST_P(AboutBoxTest, OpensOnceCentredOverTheFrameAndGivesTheKeyboardBack) {
     Open(GetParam().opener);
 
     ASSERT_EQ(watcher.seen.size(), 1u);
-    EXPECT_LE((watcher.seen.front().center() - frameRect.center()).manhattanLength(), 2);
+    EXPECT_LE((watcher.seen.front().geometry.center() - frameRect.center()).manhattanLength(), 2);
+    // The picture (bitmap 101) and the program's icon at the desktop's icon size.
+    const std::vector<QImage>& pictures = watcher.seen.front().pictures;
+    ASSERT_EQ(pictures.size(), 2u);
+    const bool pictureFirst = pictures[0].width() == editor_resources::EditorAboutPictureWidth;
+    ExpectShowsDrawing(pictures[pictureFirst ? 0 : 1], editor_resources::DrawEditorAboutPicture());
+    ExpectShowsDrawing(pictures[pictureFirst ? 1 : 0], editor_resources::DrawEditorIcon(32));
+
     EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pause->hasFocus(); }));
     EXPECT_TRUE(pause->text().isEmpty());
