@@ -44,6 +44,16 @@ shown() {
   [ -n "$window" ]
 }
 wait_for shown || fail "no editor window"
+# The desktop finds the entry that started the window by its class, and shows the window's icon.
+entry="$here/../../packaging/zobrel-customizer.desktop"
+wm_class="$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')"
+[ "$wm_class" = "$(sed -n 's/^StartupWMClass=//p' "$entry")" ] ||
+  fail "window class $wm_class is not the desktop entry's"
+[ "$(basename "$program")" = "$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")" ] ||
+  fail "the desktop entry does not start $(basename "$program")"
+icons="$(xprop -id "$window" _NET_WM_ICON)"
+[[ "$icons" == *"Icon (32 x 32)"* ]] || fail "the window has no icon"
+
 xdotool windowfocus --sync "$window"
 focused() { [ "$(xdotool getwindowfocus)" = "$window" ]; }
 wait_for focused || fail "the editor window did not take the focus"
