@@ -1,8 +1,8 @@
 #include "platform/sound/SoundPlayer.h"
 
+#include "platform/sound/SdlAudioLibrary.h"
 #include "platform/sound/WaveSound.h"
 
-#include <SDL.h>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -17,27 +17,30 @@ constexpr Uint16 DeviceBufferSamples = 512;
 constexpr int PreferredRate = 44100;
 
 struct AudioStreamDeleter {
-    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+    const SdlAudioLibrary* sdl;
+    void operator()(SDL_AudioStream* stream) const { sdl->FreeAudioStream(stream); }
 };
 using AudioStream = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
 
-std::vector<std::uint8_t> ConvertForDevice(const WaveSound& wave, const SDL_AudioSpec& spec) {
+std::vector<std::uint8_t> ConvertForDevice(const SdlAudioLibrary& sdl, const WaveSound& wave,
+                                           const SDL_AudioSpec& spec) {
     const SDL_AudioFormat format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    AudioStream stream{SDL_NewAudioStream(format, static_cast<Uint8>(wave.channels),
+    AudioStream stream{sdl.NewAudioStream(format, static_cast<Uint8>(wave.channels),
                                           static_cast<int>(wave.sampleRate), spec.format,
-                                          spec.channels, spec.freq)};
+                                          spec.channels, spec.freq),
+                       AudioStreamDeleter{&sdl}};
     if (!stream || wave.samples.empty()) {
         return {};
     }
-    if (SDL_AudioStreamPut(stream.get(), wave.samples.data(),
+    if (sdl.AudioStreamPut(stream.get(), wave.samples.data(),
                            static_cast<int>(wave.samples.size())) != 0 ||
-        SDL_AudioStreamFlush(stream.get()) != 0) {
+        sdl.AudioStreamFlush(stream.get()) != 0) {
         return {};
     }
     std::vector<std::uint8_t> converted(
-        static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
+        static_cast<std::size_t>(sdl.AudioStreamAvailable(stream.get())));
     const int got =
-        SDL_AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size()));
+        sdl.AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size()));
     converted.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return converted;
 }
@@ -62,7 +65,7 @@ struct SoundPlayer::Device {
         }
         CloseDevice();
         if (audioReady) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl->QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
 
@@ -76,9 +79,14 @@ struct SoundPlayer::Device {
             return false;
         }
         if (!audioReady) {
+            sdl = SdlAudioLibrary::Get();
+            if (sdl == nullptr) {
+                audioFailed = true;
+                return false;
+            }
             // SDL's own handlers would swallow SIGINT and SIGTERM.
-            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
                 audioFailed = true;
                 return false;
             }
@@ -89,15 +97,15 @@ struct SoundPlayer::Device {
         desired.format = AUDIO_S16SYS;
         desired.channels = 1;
         desired.samples = DeviceBufferSamples;
-        id =
-            SDL_OpenAudioDevice(nullptr, 0, &desired, &spec,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        id = sdl->OpenAudioDevice(nullptr, 0, &desired, &spec,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
+                                      SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         return id != 0;
     }
 
     void CloseDevice() {
         if (id != 0) {
-            SDL_CloseAudioDevice(id);
+            sdl->CloseAudioDevice(id);
             id = 0;
         }
     }
@@ -125,6 +133,8 @@ struct SoundPlayer::Device {
     bool stopping = false;
     bool audioReady = false;
     bool audioFailed = false;
+    // Set once the audio subsystem is initialised; every device call goes through it.
+    const SdlAudioLibrary* sdl = nullptr;
     SDL_AudioDeviceID id = 0;
     SDL_AudioSpec spec{};
     Clock::time_point endsAt{};
@@ -142,7 +152,7 @@ bool SoundPlayer::Play(std::span<const std::uint8_t> riff, bool wait) {
     {
         std::lock_guard lock(device->mutex);
         if (device->id != 0) {
-            SDL_ClearQueuedAudio(device->id);
+            device->sdl->ClearQueuedAudio(device->id);
         }
         if (!wave) {
             device->endsAt = Clock::now();
@@ -150,11 +160,12 @@ bool SoundPlayer::Play(std::span<const std::uint8_t> riff, bool wait) {
             return false;
         }
         if (device->OpenDevice()) {
-            const std::vector<std::uint8_t> pcm = ConvertForDevice(*wave, device->spec);
+            const SdlAudioLibrary& sdl = *device->sdl;
+            const std::vector<std::uint8_t> pcm = ConvertForDevice(sdl, *wave, device->spec);
             if (!pcm.empty()) {
-                SDL_QueueAudio(device->id, pcm.data(), static_cast<Uint32>(pcm.size()));
+                sdl.QueueAudio(device->id, pcm.data(), static_cast<Uint32>(pcm.size()));
             }
-            SDL_PauseAudioDevice(device->id, 0);
+            sdl.PauseAudioDevice(device->id, 0);
         }
         endsAt = Clock::now() + wave->Duration();
         device->endsAt = endsAt;
@@ -170,7 +181,7 @@ void SoundPlayer::Stop() {
     {
         std::lock_guard lock(device->mutex);
         if (device->id != 0) {
-            SDL_ClearQueuedAudio(device->id);
+            device->sdl->ClearQueuedAudio(device->id);
         }
         device->endsAt = Clock::now();
     }
@@ -184,5 +195,5 @@ bool SoundPlayer::IsDeviceOpen() const {
 
 std::uint32_t SoundPlayer::QueuedBytes() const {
     std::lock_guard lock(device->mutex);
-    return device->id != 0 ? SDL_GetQueuedAudioSize(device->id) : 0;
+    return device->id != 0 ? device->sdl->GetQueuedAudioSize(device->id) : 0;
 }

@@ -35,12 +35,11 @@ void AnswerFileDialog(const std::string& name) {
         }
         // Replacing an existing file asks first, in a box with the dialog's title: answer yes.
         WhenWindowOpens(
-            [](const QWidget& widget) {
-                return qobject_cast<const QMessageBox*>(&widget) != nullptr;
-            },
+            dialog->windowTitle(),
             [](QWidget& confirm) {
-                static_cast<QMessageBox&>(confirm).button(QMessageBox::Yes)->click();
-            });
+                qobject_cast<QMessageBox*>(&confirm)->button(QMessageBox::Yes)->click();
+            },
+            "QMessageBox");
     });
 }
 

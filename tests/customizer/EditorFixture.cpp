@@ -110,17 +110,18 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 namespace {
 
-void WhenWindowOpensWithin(const std::function<bool(const QWidget&)>& matches,
-                           const std::function<void(QWidget&)>& answer, int attemptsLeft) {
-    QTimer::singleShot(20, [matches, answer, attemptsLeft] {
+void WhenWindowOpensWithin(const QString& title, const char* className,
+                           std::function<void(QWidget&)> answer, int attemptsLeft) {
+    QTimer::singleShot(20, [title, className, answer, attemptsLeft] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && matches(*widget)) {
+            if (widget->isVisible() && widget->windowTitle() == title &&
+                (className == nullptr || widget->inherits(className))) {
                 answer(*widget);
                 return;
             }
         }
         if (attemptsLeft > 0) {
-            WhenWindowOpensWithin(matches, answer, attemptsLeft - 1);
+            WhenWindowOpensWithin(title, className, answer, attemptsLeft - 1);
         } else {
             ADD_FAILURE() << "the awaited window did not open";
         }
@@ -137,12 +138,7 @@ void Pump(int milliseconds) {
     QCoreApplication::processEvents();
 }
 
-void WhenWindowOpens(std::function<bool(const QWidget&)> matches,
-                     std::function<void(QWidget&)> answer) {
-    WhenWindowOpensWithin(matches, answer, 500);
-}
-
-void WhenWindowOpens(const QString& title, std::function<void(QWidget&)> answer) {
-    WhenWindowOpens([title](const QWidget& widget) { return widget.windowTitle() == title; },
-                    std::move(answer));
+void WhenWindowOpens(const QString& title, std::function<void(QWidget&)> answer,
+                     const char* className) {
+    WhenWindowOpensWithin(title, className, std::move(answer), 500);
 }

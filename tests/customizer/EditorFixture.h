@@ -39,7 +39,7 @@ protected:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 void Pump(int milliseconds = 0);
-// Once a matching top-level window is shown, answer handles it (the caller then opens it).
-void WhenWindowOpens(std::function<bool(const QWidget&)> matches,
-                     std::function<void(QWidget&)> answer);
-void WhenWindowOpens(const QString& title, std::function<void(QWidget&)> answer);
+// Once a window with that title (and, when given, of that class) is shown, answer handles it
+// (the caller then opens it).
+void WhenWindowOpens(const QString& title, std::function<void(QWidget&)> answer,
+                     const char* className = nullptr);

@@ -31,8 +31,9 @@ wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-# Under the leak checker: the libraries of the desktop keep some memory until the process ends.
-export LSAN_OPTIONS="suppressions=$here/customizer_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Under the leak checker: the desktop's libraries keep some memory until the process ends. The
+# list of them is shared with the game's run.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 cd "$work"
 "$program" >"$work/editor.log" 2>&1 &

@@ -1,0 +1,28 @@
+// The game exactly as ZobrelGame runs it, measured by the shell benchmark: it reports the first
+// frame of the well, or the processor time used while idle after it (see ShellChild.h).
+//   zobrel_shell_bench_game first-frame | idle
+#include "bench/ShellChild.h"
+#include "platform/windows/GuiProgram.h"
+#include "platform/windows/WindowObject.h"
+#include "shell/GameProgram.h"
+
+#include <QApplication>
+#include <cstring>
+
+namespace {
+
+bool IsGameViewWidget(QObject* watched) {
+    const WindowObject* window = WindowOfWidget(watched);
+    return window != nullptr && window->widget == watched && window->className == u"Zobrel";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool idle = argc > 1 && std::strcmp(argv[1], "idle") == 0;
+    return RunGuiProgram(argc, argv, [idle] {
+        FirstPaintWatch watch(IsGameViewWidget, idle);
+        qApp->installEventFilter(&watch);
+        return RunGame();
+    });
+}

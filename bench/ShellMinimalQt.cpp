@@ -1,0 +1,29 @@
+// The floor for the game's start-up, memory and idle figures: the smallest Qt Widgets program
+// with a window of a few controls, measured the same way as the game.
+//   first-frame: prints "frame <monotonic ns>" once the window has been painted, then exits.
+//   idle: after the first frame, prints "idle-cpu <microseconds>" used over the next seconds.
+#include "bench/ShellChild.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    const bool idle = argc > 1 && std::strcmp(argv[1], "idle") == 0;
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(539, 676);
+    window.setWindowTitle(QStringLiteral("Minimal"));
+    auto* start = new QPushButton(QStringLiteral("Start"), &window);
+    start->setGeometry(432, 15, 88, 25);
+    auto* grid = new QCheckBox(QStringLiteral("Grid"), &window);
+    grid->setGeometry(432, 95, 88, 25);
+    auto* score = new QLabel(QStringLiteral("Score: 0"), &window);
+    score->setGeometry(432, 215, 88, 25);
+    ReportAfterFirstPaint(window, idle);
+    window.show();
+    return application.exec();
+}

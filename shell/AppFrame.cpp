@@ -1,0 +1,201 @@
+#include "shell/AppFrame.h"
+
+#include "platform/resources/ResourceTable.h"
+#include "platform/windows/StatusBar.h"
+#include "platform/windows/Styles.h"
+#include "platform/windows/WindowOperations.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+// WM_MENUSELECT: the item's flags in the high word of wParam; both 0xFFFF and no menu when
+// the menu closes.
+constexpr WORD MenuItemOpensSubmenu = 0x0010;
+constexpr WORD MenuClosed = 0xFFFF;
+// System commands from 0xF000 on, 16 apart, have their help lines from string 61184 on.
+constexpr UINT FirstSystemCommand = 0xF000;
+constexpr UINT LastSystemCommand = 0xF1EF;
+constexpr UINT FirstSystemCommandHelp = 61184;
+
+UINT HelpStringId(UINT command) {
+    if (command >= FirstSystemCommand && command <= LastSystemCommand) {
+        return FirstSystemCommandHelp + ((command - FirstSystemCommand) >> 4);
+    }
+    return command;
+}
+
+constexpr int IconLarge = 32;
+constexpr int IconSmall = 16;
+
+std::u16string LoadString(UINT id, int capacity) {
+    std::u16string text(static_cast<std::size_t>(capacity), u'\0');
+    const int length = LoadStringW(nullptr, id, text.data(), capacity);
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    return text;
+}
+
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
+
+} // namespace
+
+const MessageMapEntry<AppFrame> AppFrame::MessageMap[] = {
+    OnMessage<AppFrame>(WM_CREATE, &AppFrame::OnCreate),
+    OnMessage<AppFrame>(WM_SIZE, &AppFrame::OnSize),
+    OnMessage<AppFrame>(WM_ERASEBKGND, &AppFrame::OnEraseBackground),
+    OnMessage<AppFrame>(WM_SETFOCUS, &AppFrame::OnSetFocus),
+    OnMessage<AppFrame>(WM_MENUSELECT, &AppFrame::OnMenuSelect),
+    OnMessage<AppFrame>(WM_DESTROY, &AppFrame::OnDestroy),
+};
+
+AppFrame::AppFrame() : title(mainFrame.TitleText()) {
+    std::srand(GetTickCount());
+}
+
+AppFrame::~AppFrame() {
+    if (idleLoop != nullptr) {
+        idleLoop->RemoveIdleStep(this);
+    }
+    if (IsWindow(m_hWnd)) {
+        DestroyWindow(m_hWnd);
+    }
+}
+
+HWND AppFrame::CreateFrame() {
+    WNDCLASSEXW known{};
+    if (!GetClassInfoExW(nullptr, ClassName, &known)) {
+        WNDCLASSEXW windowClass{};
+        windowClass.style = 0;
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = COLOR_WINDOW + 1;
+        windowClass.hIcon = static_cast<HICON>(
+            LoadImageW(nullptr, 128, IMAGE_ICON, IconLarge, IconLarge, LR_DEFAULTCOLOR));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(nullptr, 128, IMAGE_ICON, IconSmall, IconSmall, LR_DEFAULTCOLOR));
+        windowClass.lpszClassName = ClassName;
+        RegisterClassExW(&windowClass);
+    }
+    const std::u16string text = LoadString(TitleStringId, 256);
+    return CreateEx(FrameExStyle, ClassName, text.c_str(), FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, 0);
+}
+
+LRESULT AppFrame::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    return DispatchMessageMap<AppFrame>(*this, MessageMap, message, wParam, lParam, handled);
+}
+
+LRESULT AppFrame::OnCreate(UINT, WPARAM, LPARAM, bool&) {
+    SetWindowTextW(m_hWnd, title.c_str());
+    const std::u16string ready = LoadString(ReadyStringId, 128);
+    statusBar =
+        CreateStatusWindowW(static_cast<LONG>(StatusBarStyle), ready.c_str(), m_hWnd, StatusBarId);
+    client = mainFrame.CreateMain(m_hWnd, MainStyle, MainExStyle);
+    idleLoop = MessageLoop::Current();
+    if (idleLoop != nullptr) {
+        idleLoop->AddIdleStep(this);
+    }
+    SizeForWell();
+    CentreOnWorkArea();
+    return 0;
+}
+
+void AppFrame::SizeForWell() {
+    RECT r{0, 0, WellWidth, WellHeight};
+    AdjustWindowRectEx(&r, MainFrame::ViewStyle, FALSE, MainFrame::ViewExStyle);
+    r.right += LayoutExtraWidth;
+    r.bottom += LayoutExtraHeight;
+    AdjustWindowRectEx(&r, MainStyle, FALSE, MainExStyle);
+    AdjustWindowRectEx(&r, FrameStyle, FALSE, FrameExStyle);
+    MoveWindow(m_hWnd, r.left, r.top, Width(r), Height(r), TRUE);
+}
+
+void AppFrame::CentreOnWorkArea() {
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT frame{};
+    GetWindowRect(m_hWnd, &frame);
+    const int width = Width(frame);
+    const int height = Height(frame);
+    int x = (area.left + area.right) / 2 - width / 2;
+    int y = (area.top + area.bottom) / 2 - height / 2;
+    if (x < area.left) {
+        x = area.left;
+    } else if (x + width > area.right) {
+        x = area.right - width;
+    }
+    if (y < area.top) {
+        y = area.top;
+    } else if (y + height > area.bottom) {
+        y = area.bottom - height;
+    }
+    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT AppFrame::OnSize(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    if (wParam != SIZE_MINIMIZED) {
+        RECT r{};
+        GetClientRect(m_hWnd, &r);
+        // The bar's own visibility counts: the frame itself is not shown yet at its first layout.
+        const auto barStyle = static_cast<DWORD>(GetWindowLongW(statusBar, GWL_STYLE));
+        if (statusBar != nullptr && (barStyle & WS_VISIBLE) != 0) {
+            SendMessageW(statusBar, WM_SIZE, 0, 0);
+            RECT bar{};
+            GetWindowRect(statusBar, &bar);
+            r.bottom -= Height(bar);
+        }
+        SetWindowPos(client, nullptr, r.left, r.top, Width(r), Height(r),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    handled = false;
+    return 0;
+}
+
+LRESULT AppFrame::OnEraseBackground(UINT, WPARAM, LPARAM, bool&) {
+    // The main window covers the whole client area.
+    return 1;
+}
+
+LRESULT AppFrame::OnSetFocus(UINT, WPARAM, LPARAM, bool&) {
+    SetFocus(client);
+    return 0;
+}
+
+LRESULT AppFrame::OnMenuSelect(UINT, WPARAM wParam, LPARAM lParam, bool&) {
+    const WORD flags = HIWORD(wParam);
+    if (flags == MenuClosed && lParam == 0) {
+        SendMessageW(statusBar, SB_SIMPLE, FALSE, 0);
+        return 0;
+    }
+    std::u16string help;
+    if ((flags & MenuItemOpensSubmenu) == 0) {
+        help = LoadString(HelpStringId(LOWORD(wParam)), 256);
+        help = help.substr(0, help.find(u'\n'));
+    }
+    SendMessageW(statusBar, SB_SIMPLE, TRUE, 0);
+    SendMessageW(statusBar, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(help.c_str()));
+    return 0;
+}
+
+LRESULT AppFrame::OnDestroy(UINT, WPARAM, LPARAM, bool& handled) {
+    const auto style = static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_STYLE));
+    if ((style & (WS_CHILD | WS_POPUP)) == 0) {
+        // A normal close ends the program with success.
+        PostQuitMessage(0);
+    }
+    handled = false;
+    return 0;
+}
+
+bool AppFrame::OnIdle() {
+    if (const std::u16string* text = mainFrame.StatusText()) {
+        SetWindowTextW(statusBar, text->c_str());
+    }
+    return false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/windows/MessageLoop.h"
+#include "platform/windows/WindowImpl.h"
+#include "shell/MainFrame.h"
+
+#include <string>
+
+// The game's top-level window: a resizable frame titled from the text table, with the main
+// window filling it above a status bar that names the last play command.
+class AppFrame : public WindowImpl, private IdleHandler {
+public:
+    static constexpr const char16_t* ClassName = u"ZobrelGame";
+    static constexpr UINT TitleStringId = 128;
+    static constexpr UINT ReadyStringId = 57345;
+    static constexpr UINT StatusBarId = 59393;
+    static constexpr DWORD FrameStyle = 0x06CF0000;
+    static constexpr DWORD FrameExStyle = 0x00040100;
+    static constexpr DWORD MainStyle = 0x56000000;
+    static constexpr DWORD MainExStyle = 0x00000200;
+    static constexpr DWORD StatusBarStyle = 0x56000100;
+    // The well the frame is sized for, and the margins of the main window's layout around it.
+    static constexpr int WellWidth = 400;
+    static constexpr int WellHeight = 640;
+    static constexpr int LayoutExtraWidth = 133;
+    static constexpr int LayoutExtraHeight = 30;
+
+    // Builds the main window's objects, then seeds the random generator; no window exists yet.
+    AppFrame();
+    ~AppFrame() override;
+
+    // Creates the frame with its status bar and main window, sized for the well and centred on
+    // the primary screen's work area, but hidden. Null when the window cannot be made.
+    HWND CreateFrame();
+
+    MainFrame& Main() { return mainFrame; }
+    HWND StatusBar() const { return statusBar; }
+
+    LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+private:
+    LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnEraseBackground(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnSetFocus(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnMenuSelect(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+
+    bool OnIdle() override;
+    void SizeForWell();
+    void CentreOnWorkArea();
+
+    static const MessageMapEntry<AppFrame> MessageMap[];
+
+    HWND statusBar = nullptr;
+    HWND client = nullptr;
+    MessageLoop* idleLoop = nullptr;
+    MainFrame mainFrame;
+    const std::u16string& title;
+};

@@ -1,0 +1,18 @@
+#include "shell/GameProgram.h"
+
+#include "platform/windows/MessageLoop.h"
+#include "platform/windows/Styles.h"
+#include "platform/windows/WindowOperations.h"
+#include "shell/AppFrame.h"
+#include "shell/GameResources.h"
+
+int RunGame() {
+    RegisterGameResources();
+    MessageLoop loop;
+    AppFrame frame;
+    if (frame.CreateFrame() == nullptr) {
+        return 1;
+    }
+    ShowWindow(frame.m_hWnd, SW_SHOWDEFAULT);
+    return loop.Run();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// The game from start to close: registers the resources, builds and shows the frame and runs
+// the message loop. Returns the process exit code: 0 after a normal close, 1 when the main
+// window cannot be created.
+int RunGame();

@@ -1,0 +1,92 @@
+#include "shell/GameResources.h"
+
+#include "platform/drawing/BitmapResources.h"
+#include "platform/resources/ResourceTable.h"
+#include "platform/sound/Sound.h"
+#include "platform/windows/DialogTemplate.h"
+#include "platform/windows/Messages.h"
+#include "platform/windows/Styles.h"
+#include "shell/GameSoundData.h"
+#include "shell/resources/AboutPicture.h"
+#include "shell/resources/GameIcon.h"
+#include "shell/resources/GameSounds.h"
+#include "view/TileSet.h"
+
+#include <utility>
+
+namespace {
+
+constexpr int WindowIconSize = 32;
+constexpr int SmallIconSize = 16;
+
+struct StringResource {
+    UINT id;
+    const char16_t* text;
+};
+
+constexpr StringResource Strings[] = {
+    {128, u"ZobrelGame"},
+    {57345, u"Ready"},
+    {61184, u"Change the window size"},
+    {61185, u"Change the window position"},
+    {61186, u"Reduce the window to an icon"},
+    {61187, u"Enlarge the window to full size"},
+    {61188, u"Switch to the next document window"},
+    {61189, u"Switch to the previous document window"},
+    {61190, u"Close the active window and prompts to save the documents"},
+    {61202, u"Restore the window to normal size"},
+    {61203, u"Activate Task List"},
+};
+
+Bitmap ToBitmap(const game_resources::Image& image) {
+    Bitmap bitmap;
+    bitmap.width = image.width;
+    bitmap.height = image.height;
+    bitmap.pixels.reserve(image.argb.size());
+    for (std::uint32_t pixel : image.argb) {
+        bitmap.pixels.push_back(pixel & 0x00FFFFFFu);
+    }
+    return bitmap;
+}
+
+DialogTemplate AboutTemplate() {
+    DialogTemplate about;
+    about.style = 0x80C800C0;
+    about.cx = 187;
+    about.cy = 102;
+    about.caption = u"About";
+    about.fontName = u"MS Sans Serif";
+    about.pointSize = 8;
+    about.items = {
+        {u"BUTTON", IDOK, 0x50010001, 0, u"OK", 0, 130, 81, 50, 14},
+        {u"STATIC", -1, 0x50020001, 0, u"ZobrelGame Application v1.0\n\nCopyright \u00A9 2026", 0,
+         25, 57, 78, 32},
+        {u"STATIC", -1, 0x50000003, 0, u"", game_resources::GameIconId, 55, 26, 20, 20},
+        {u"BUTTON", -1, 0x50000007, 0, u"", 0, 7, 7, 115, 88},
+        {u"STATIC", -1, 0x5000000E, 0, u"", game_resources::AboutPictureId, 129, 11, 51, 63},
+    };
+    return about;
+}
+
+} // namespace
+
+void RegisterGameResources() {
+    for (const auto& entry : Strings) {
+        RegisterStringResource(entry.id, entry.text);
+    }
+    // The windows take the icon at 32 and 16 pixels, and the About box shows the largest image
+    // the table holds; the desktop's larger sizes are installed as icon files.
+    std::vector<Bitmap> icons;
+    for (int size : {WindowIconSize, SmallIconSize}) {
+        icons.push_back(ToBitmap(game_resources::DrawGameIcon(size)));
+    }
+    RegisterIconResource(game_resources::GameIconId, std::move(icons));
+    RegisterBitmapResource(game_resources::AboutPictureId,
+                           [] { return ToBitmap(game_resources::DrawAboutPicture()); });
+    RegisterDialogResource(100, AboutTemplate());
+    RegisterTileResources();
+    for (std::uint16_t id : game_resources::GameSoundIds) {
+        const auto wave = GameSoundData(id);
+        RegisterWaveResource(id, std::vector<std::uint8_t>(wave.begin(), wave.end()));
+    }
+}

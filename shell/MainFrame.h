@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/windows/WindowImpl.h"
+#include "texts/TextTable.h"
+
+#include <memory>
+#include <string>
+
+class GameView;
+class NextBrickWindow;
+
+// The window the player works with: the well on the left and a column of controls on the
+// right (Start or Cancel, Pause or Continue, the three options, the score and the next brick).
+// It turns clicks into play commands and follows the game view's notifications.
+class MainFrame : public WindowImpl {
+public:
+    static constexpr const char16_t* ClassName = u"ZobrelMainFrame";
+
+    enum ControlId : UINT {
+        GameViewId = 100,
+        StartButtonId = 101,
+        CancelButtonId = 102,
+        PauseButtonId = 103,
+        ContinueButtonId = 104,
+        GridCheckId = 105,
+        SoundCheckId = 106,
+        ShowNextCheckId = 107,
+        ScoreLabelId = 108,
+        NextLabelId = 110,
+        NextBrickWindowId = 110,
+    };
+
+    static constexpr DWORD ViewStyle = 0x56800000;
+    static constexpr DWORD ViewExStyle = 0;
+
+    MainFrame();
+    // Deletes the preview window object, then the game view object, then the texts.
+    ~MainFrame() override;
+
+    // Registers the window class on first use and creates the window as a child of `parent`.
+    HWND CreateMain(HWND parent, DWORD style, DWORD exStyle);
+
+    const std::u16string& TitleText() const { return texts[TextId::Title]; }
+    // The caption of the last play command, or null before the first.
+    const std::u16string* StatusText() const { return statusText; }
+    const TextTable& Texts() const { return texts; }
+
+    GameView& View() { return *gameView; }
+    NextBrickWindow& Preview() { return *nextBrickWindow; }
+
+    struct Controls {
+        HWND startButton = nullptr;
+        HWND cancelButton = nullptr;
+        HWND pauseButton = nullptr;
+        HWND continueButton = nullptr;
+        HWND gridCheck = nullptr;
+        HWND soundCheck = nullptr;
+        HWND showNextCheck = nullptr;
+        HWND scoreLabel = nullptr;
+        HWND nextLabel = nullptr;
+    };
+    const Controls& ControlHandles() const { return controls; }
+
+    LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
+
+private:
+    LRESULT OnGameNotify(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnStart(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnCancel(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnPause(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnContinue(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnGrid(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnSound(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnShowNext(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnCreate(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnHelp(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+
+    void LayOut(int cx, int cy);
+    std::u16string ScoreText() const;
+    void ShowPreview(bool show);
+
+    static const MessageMapEntry<MainFrame> MessageMap[];
+
+    std::unique_ptr<GameView> gameView;
+    std::unique_ptr<NextBrickWindow> nextBrickWindow;
+    TextTable texts;
+    Controls controls;
+    bool layoutReady = false;
+    bool showNext = true;
+    const std::u16string* statusText = nullptr;
+};

@@ -1,0 +1,39 @@
+#include "tests/shell/support/GameWindow.h"
+#include "texts/SystemLocale.h"
+
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+// Runs in its own registration with a Korean locale.
+TEST(KoreanTexts, TheWindowsSpeakKorean) {
+    if (PRIMARYLANGID(GetSystemDefaultLangID()) != LANG_KOREAN) {
+        GTEST_SKIP() << "needs a Korean locale (LANG=ko_KR.UTF-8)";
+    }
+    GameWindow game;
+    const auto& c = game.Controls();
+    EXPECT_EQ(GameWindow::TextOf(game.Frame().m_hWnd), u"벨크 조브렐 1.0");
+    EXPECT_EQ(GameWindow::TextOf(c.startButton), u"시작");
+    EXPECT_EQ(GameWindow::TextOf(c.cancelButton), u"취소");
+    EXPECT_EQ(GameWindow::TextOf(c.pauseButton), u"일시정지");
+    EXPECT_EQ(GameWindow::TextOf(c.continueButton), u"계속");
+    EXPECT_EQ(GameWindow::TextOf(c.gridCheck), u"도움선");
+    EXPECT_EQ(GameWindow::TextOf(c.soundCheck), u"소리");
+    EXPECT_EQ(GameWindow::TextOf(c.showNextCheck), u"다음 브릭 보이기");
+    EXPECT_EQ(GameWindow::TextOf(c.scoreLabel), u"점수: 0");
+    EXPECT_EQ(GameWindow::TextOf(c.nextLabel), u"다음 브릭");
+
+    // The Hangul is drawn: the label shows dark glyph pixels on its background.
+    const QImage label = GameWindow::WidgetOf(c.nextLabel)->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < label.height(); ++y) {
+        for (int x = 0; x < label.width(); ++x) {
+            dark += qGray(label.pixel(x, y)) < 100;
+        }
+    }
+    EXPECT_GT(dark, 20);
+
+    GameWindow::Click(c.startButton);
+    GameWindow::Pump(20);
+    EXPECT_EQ(GameWindow::TextOf(game.Frame().StatusBar()), u"시작");
+}

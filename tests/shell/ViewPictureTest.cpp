@@ -1,0 +1,87 @@
+#include "platform/drawing/GdiObjects.h"
+#include "platform/windows/WindowOperations.h"
+#include "play/PlayControl.h"
+#include "tests/shell/support/GameWindow.h"
+#include "view/GameSurfaces.h"
+#include "view/GameView.h"
+#include "view/NextBrickWindow.h"
+
+#include <QWidget>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+// How many device pixels of `shown` differ from `scene` stretched to its size by dropping or
+// repeating whole rows and columns (or, with andWhenShrinking, combining dropped ones by AND).
+int MismatchesAgainst(const Bitmap& scene, const QImage& shown, bool andWhenShrinking) {
+    int mismatches = 0;
+    const int w = shown.width();
+    const int h = shown.height();
+    for (int y = 0; y < h; ++y) {
+        const int y0 = y * scene.height / h;
+        const int y1 = andWhenShrinking ? std::max(y0 + 1, (y + 1) * scene.height / h) : y0 + 1;
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * scene.width / w;
+            const int x1 = andWhenShrinking ? std::max(x0 + 1, (x + 1) * scene.width / w) : x0 + 1;
+            std::uint32_t expected = 0xFFFFFFu;
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    expected &= scene.pixels[static_cast<std::size_t>(sy * scene.width + sx)];
+                }
+            }
+            mismatches += (shown.pixel(x, y) & 0xFFFFFFu) != expected;
+        }
+    }
+    return mismatches;
+}
+
+const Bitmap& Selected(HDC context) {
+    return *context->selected;
+}
+
+} // namespace
+
+// Runs again with QT_SCALE_FACTOR=2: on a scaled display the pictures are stretched to device
+// pixels, never scaled a second time.
+TEST(ViewPicture, WellAndPreviewAreStretchedToDevicePixels) {
+    GameWindow game;
+    const double scale = GameWindow::WidgetOf(game.View().m_hWnd)->devicePixelRatioF();
+    if (const char* forced = std::getenv("QT_SCALE_FACTOR")) {
+        EXPECT_DOUBLE_EQ(scale, std::atof(forced));
+    }
+    GameWindow::Click(game.Controls().startButton);
+    ASSERT_TRUE(game.WaitForFallingBrick());
+    GameWindow::Pump(20);
+
+    RECT client{};
+    GetClientRect(game.View().m_hWnd, &client);
+    const QImage well = GameWindow::ClientPicture(game.View().m_hWnd);
+    ASSERT_EQ(well.width(), static_cast<int>(client.right * scale));
+    ASSERT_EQ(well.height(), static_cast<int>(client.bottom * scale));
+    EXPECT_EQ(MismatchesAgainst(Selected(game.View().Surfaces().SceneContext()), well, false), 0);
+
+    HWND preview = game.Main().Preview().m_hWnd;
+    GetClientRect(preview, &client);
+    EXPECT_EQ(client.right, 86);
+    const QImage next = GameWindow::ClientPicture(preview);
+    ASSERT_EQ(next.width(), static_cast<int>(86 * scale));
+    EXPECT_EQ(MismatchesAgainst(Selected(game.View().Surfaces().PreviewContext()), next, true), 0);
+}
+
+TEST(ViewPicture, TargetSizeFollowsTheViewsMoves) {
+    GameWindow game;
+    GameView& view = game.View();
+    view.MoveView({15, 15, 217, 337}, true);
+    EXPECT_EQ(view.GetTargetSize().cx, 200);
+    EXPECT_EQ(view.GetTargetSize().cy, 320);
+    // A move that keeps the size sends no size notification: the outer size stays.
+    view.MoveView({20, 20, 222, 342}, true);
+    EXPECT_EQ(view.GetTargetSize().cx, 202);
+    EXPECT_EQ(view.GetTargetSize().cy, 322);
+    SendMessageW(view.m_hWnd, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(10, 10));
+    EXPECT_EQ(view.GetTargetSize().cx, 202);
+    SendMessageW(view.m_hWnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(300, 500));
+    EXPECT_EQ(view.GetTargetSize().cx, 300);
+    EXPECT_EQ(view.GetTargetSize().cy, 500);
+}
