@@ -10,7 +10,7 @@ QImage IconImage(const IconResource& icon, const Bitmap& image) {
     const QImage::Format format =
         icon.alpha == IconAlpha::InTopByte ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
-                         image.height, image.width * 4, format);
+                         image.height, static_cast<qsizetype>(image.width) * 4, format);
     return picture.copy();
 }
 

@@ -37,7 +37,8 @@ QPixmap PixmapOf(const Bitmap& image) {
         return {};
     }
     const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
-                         image.height, image.width * 4, QImage::Format_RGB32);
+                         image.height, static_cast<qsizetype>(image.width) * 4,
+                         QImage::Format_RGB32);
     return QPixmap::fromImage(picture.copy());
 }
 
