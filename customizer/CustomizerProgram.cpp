@@ -3,6 +3,7 @@
 #include "customizer/EditorFrame.h"
 #include "customizer/EditorResources.h"
 #include "platform/editor/CommonControls.h"
+#include "platform/windows/GuiProgram.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/WindowOperations.h"
 
@@ -11,6 +12,7 @@ int RunCustomizer() {
     controls.dwICC = ICC_BAR_CLASSES | ICC_COOL_CLASSES;
     InitCommonControlsEx(&controls);
     RegisterEditorResources();
+    SetDesktopEntry("io.zobrel.Customizer");
 
     MessageLoop loop;
     EditorFrame frame;

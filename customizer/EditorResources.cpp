@@ -1,5 +1,9 @@
 #include "customizer/EditorResources.h"
 
+#include "customizer/resources/EditorAboutPicture.h"
+#include "customizer/resources/EditorIcon.h"
+#include "customizer/resources/ToolbarImages.h"
+#include "platform/drawing/BitmapResources.h"
 #include "platform/editor/EditControl.h"
 #include "platform/editor/FrameResources.h"
 #include "platform/editor/StandardCommands.h"
@@ -10,6 +14,7 @@
 #include "texts/LanguagePack.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,9 +189,50 @@ DialogTemplate AboutDialog() {
     return dialog;
 }
 
+// The toolbar strip's ground: the toolbar shows its own background through this colour. The
+// drawings' own pixels of that grey are drawn one step darker, so that they stay visible.
+constexpr std::uint32_t ToolbarGround = 0xC0C0C0;
+constexpr std::uint32_t ToolbarGroundInDrawing = 0xBFBFBF;
+
+Bitmap ToBitmap(const editor_resources::Image& image, bool keepAlpha) {
+    Bitmap bitmap;
+    bitmap.width = image.width;
+    bitmap.height = image.height;
+    bitmap.pixels.reserve(image.argb.size());
+    for (const std::uint32_t pixel : image.argb) {
+        bitmap.pixels.push_back(keepAlpha ? pixel : pixel & 0xFFFFFFu);
+    }
+    return bitmap;
+}
+
+Bitmap ToolbarStrip() {
+    const editor_resources::Image strip = editor_resources::DrawToolbarStrip();
+    Bitmap bitmap = ToBitmap(strip, false);
+    for (std::size_t i = 0; i < strip.argb.size(); ++i) {
+        if (strip.argb[i] >> 24 == 0) {
+            bitmap.pixels[i] = ToolbarGround;
+        } else if (bitmap.pixels[i] == ToolbarGround) {
+            bitmap.pixels[i] = ToolbarGroundInDrawing;
+        }
+    }
+    return bitmap;
+}
+
+void RegisterPictures() {
+    RegisterBitmapResource(IDR_MAINFRAME, ToolbarStrip);
+    RegisterBitmapResource(
+        IDB_ABOUT, [] { return ToBitmap(editor_resources::DrawEditorAboutPicture(), false); });
+    std::vector<Bitmap> icons;
+    for (const int size : editor_resources::EditorIconSizes) {
+        icons.push_back(ToBitmap(editor_resources::DrawEditorIcon(size), true));
+    }
+    RegisterIconResource(IDR_MAINFRAME, std::move(icons), IconAlpha::InTopByte);
+}
+
 } // namespace
 
 void RegisterEditorResources() {
+    RegisterPictures();
     for (const auto& entry : Strings) {
         RegisterStringResource(entry.id, std::u16string(entry.text));
     }

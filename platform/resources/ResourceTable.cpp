@@ -38,10 +38,11 @@ int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int maxCount) {
     return static_cast<int>(count);
 }
 
-void RegisterIconResource(int id, std::vector<Bitmap> images) {
+void RegisterIconResource(int id, std::vector<Bitmap> images, IconAlpha alpha) {
     auto icon = std::make_unique<IconResource>();
     icon->id = id;
     icon->images = std::move(images);
+    icon->alpha = alpha;
     auto& slot = Table().icons[id];
     if (slot) {
         // Handles given out before stay valid: the icon is replaced in place.

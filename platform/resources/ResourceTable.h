@@ -17,12 +17,16 @@ void RegisterStringResource(UINT id, std::u16string text);
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int maxCount);
 
 // An icon is a set of images of several sizes; the desktop picks the size it shows.
+// IconAlpha::InTopByte: the images' pixels are 0xAARRGGBB, their top byte the opacity, so the
+// icon's ground shows what lies behind it. Otherwise the pixels are opaque 0x00RRGGBB.
+enum class IconAlpha { None, InTopByte };
 struct IconResource {
     int id = 0;
     std::vector<Bitmap> images;
+    IconAlpha alpha = IconAlpha::None;
 };
 using HICON = const IconResource*;
-void RegisterIconResource(int id, std::vector<Bitmap> images);
+void RegisterIconResource(int id, std::vector<Bitmap> images, IconAlpha alpha = IconAlpha::None);
 
 inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT IMAGE_ICON = 1;

@@ -30,3 +30,7 @@ int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body) {
     qInstallMessageHandler(previousHandler);
     return body ? body() : 0;
 }
+
+void SetDesktopEntry(const char* entryId) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(entryId));
+}

@@ -6,3 +6,8 @@
 // desktop's own message is printed and the result is 1 (never an abort); otherwise the
 // result is body's.
 int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body);
+
+// Names the desktop entry that starts the program (its file name without ".desktop"), so that
+// the desktop finds the entry's name and icon for the program's windows. Call before the first
+// window is created.
+void SetDesktopEntry(const char* entryId);

@@ -2,6 +2,7 @@
 #include "platform/drawing/Drawing.h"
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
+#include "platform/windows/IconImages.h"
 #include "platform/windows/WindowOperations.h"
 
 #include <QImage>
@@ -36,23 +37,22 @@ QPixmap PixmapOf(const Bitmap& image) {
         return {};
     }
     const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
-                         image.height, image.width * 4, QImage::Format_RGB32);
+                         image.height, static_cast<qsizetype>(image.width) * 4,
+                         QImage::Format_RGB32);
     return QPixmap::fromImage(picture.copy());
 }
 
+// A static icon shows the icon at the desktop's standard icon size.
+constexpr int StaticIconSize = 32;
+
 QPixmap IconPixmap(int id) {
     HICON icon = LoadIconW(nullptr, id);
-    if (icon == nullptr || icon->images.empty()) {
+    const Bitmap* image = icon != nullptr ? NearestIconImage(*icon, StaticIconSize) : nullptr;
+    if (image == nullptr) {
         return {};
     }
-    // The largest image; a static icon shows the full-size picture.
-    const Bitmap* best = &icon->images.front();
-    for (const Bitmap& image : icon->images) {
-        if (image.width > best->width) {
-            best = &image;
-        }
-    }
-    return PixmapOf(*best);
+    const QImage picture = IconImage(*icon, *image);
+    return picture.isNull() ? QPixmap() : QPixmap::fromImage(picture);
 }
 
 QPixmap StaticBitmapPixmap(int id) {

@@ -1,4 +1,5 @@
 #include "platform/windows/ControlClass.h"
+#include "platform/windows/IconImages.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowImpl.h"
 #include "platform/windows/WindowOperations.h"
@@ -23,13 +24,10 @@ QIcon IconFromResources(HICON large, HICON small) {
             continue;
         }
         for (const Bitmap& image : resource->images) {
-            if (image.width <= 0 || image.height <= 0 ||
-                image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
-                continue;
+            const QImage picture = IconImage(*resource, image);
+            if (!picture.isNull()) {
+                icon.addPixmap(QPixmap::fromImage(picture));
             }
-            const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
-                                 image.height, image.width * 4, QImage::Format_RGB32);
-            icon.addPixmap(QPixmap::fromImage(picture.copy()));
         }
     }
     return icon;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 WindowSystem& WindowSystem::Instance() {
@@ -101,6 +102,7 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     }
     message.hwnd = target;
     NoteActivity();
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     if (modalDepth > 0) {
         for (HWND window = target; window != nullptr; window = window->parent) {
             if (window == modalDialogs.back()) {
@@ -121,6 +123,12 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     if (message.wParam == VK_F1 && LiveWindow(target) != nullptr) {
         // The help request goes to the focused window; the default passes it up.
         target->Send(WM_HELP, 0, 0);
+    }
+    // A key whose handling moved the keyboard (a dialog it ran, a window it closed) is done with.
+    // Passed on, it would travel up from the widget that had the focus to its window, and with
+    // no focus left that window would take it as a fresh press and handle it a second time.
+    if (QApplication::focusWidget() != focusBefore) {
+        return true;
     }
     return swallow;
 }

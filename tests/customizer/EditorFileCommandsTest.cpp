@@ -29,6 +29,10 @@ void AnswerFileDialog(const std::string& name) {
         ASSERT_NE(nameEdit, nullptr);
         nameEdit->setText(QString::fromStdString(name));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        if (dialog->acceptMode() != QFileDialog::AcceptSave ||
+            !QFile::exists(QString::fromStdString(name))) {
+            return;
+        }
         // Replacing an existing file asks first, in a box with the dialog's title: answer yes.
         WhenWindowOpens(
             dialog->windowTitle(),

@@ -42,6 +42,9 @@ void EditorFixture::SetUp() {
 void EditorFixture::TearDown() {
     if (frame && IsWindow(frame->m_hWnd)) {
         DestroyWindow(frame->m_hWnd);
+        // Destroying the frame ends the run as closing it does. The loop takes the quit here:
+        // left pending, it would end the next test's loop and its dialogs at once.
+        EXPECT_EQ(loop->Run(), 0);
     }
     frame.reset();
     loop.reset();
@@ -119,6 +122,8 @@ void WhenWindowOpensWithin(const QString& title, const char* className,
         }
         if (attemptsLeft > 0) {
             WhenWindowOpensWithin(title, className, answer, attemptsLeft - 1);
+        } else {
+            ADD_FAILURE() << "the awaited window did not open";
         }
     });
 }
@@ -135,5 +140,5 @@ void Pump(int milliseconds) {
 
 void WhenWindowOpens(const QString& title, std::function<void(QWidget&)> answer,
                      const char* className) {
-    WhenWindowOpensWithin(title, className, std::move(answer), 200);
+    WhenWindowOpensWithin(title, className, std::move(answer), 500);
 }

@@ -1,5 +1,9 @@
+#include "customizer/resources/EditorAboutPicture.h"
+#include "customizer/resources/EditorIcon.h"
+#include "customizer/resources/ToolbarImages.h"
 #include "platform/editor/FrameWindow.h"
 #include "platform/editor/StandardCommands.h"
+#include "platform/windows/Dialog.h"
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
@@ -9,12 +13,19 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QHelpEvent>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 namespace {
 
@@ -112,6 +123,59 @@ TEST_F(EditorFrameTest, ToolbarButtonsCarryTooltipsAndNeverTakeTheFocus) {
     EXPECT_EQ(tips, (QStringList{"New", "Open", "Save", "Cut", "Copy", "Paste", "About"}));
 }
 
+// Opaque pixels match the drawing exactly and clear ones stay clear; the smoothed edges between
+// them may round differently once premultiplied. A toolbar image shows its pixels of the strip's
+// ground grey one step darker.
+void ExpectShowsDrawing(const QImage& shown, const editor_resources::Image& drawing,
+                        bool toolbarImage = false) {
+    ASSERT_EQ(shown.size(), QSize(drawing.width, drawing.height));
+    int mismatches = 0;
+    for (int y = 0; y < drawing.height; ++y) {
+        for (int x = 0; x < drawing.width; ++x) {
+            const std::uint32_t want = drawing.At(x, y);
+            const QRgb got = shown.pixel(x, y);
+            if (want >> 24 == 0xFF) {
+                const QRgb shownAs = toolbarImage && want == 0xFFC0C0C0u ? 0xFFBFBFBFu : want;
+                mismatches += got != shownAs ? 1 : 0;
+            } else if (want >> 24 == 0) {
+                mismatches += qAlpha(got) != 0 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {
+    using editor_resources::ToolbarImage;
+    const std::pair<WORD, ToolbarImage> buttons[] = {
+        {ID_FILE_NEW, editor_resources::ImageNew},    {ID_FILE_OPEN, editor_resources::ImageOpen},
+        {ID_FILE_SAVE, editor_resources::ImageSave},  {ID_EDIT_CUT, editor_resources::ImageCut},
+        {ID_EDIT_COPY, editor_resources::ImageCopy},  {ID_EDIT_PASTE, editor_resources::ImagePaste},
+        {ID_APP_ABOUT, editor_resources::ImageAbout},
+    };
+    auto* bar = Widget(frame->CommandBar());
+    for (const auto& [command, image] : buttons) {
+        SCOPED_TRACE(command);
+        QToolButton* button = ToolButton(command);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->iconSize(), QSize(16, 15));
+        ExpectShowsDrawing(
+            button->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32),
+            editor_resources::DrawToolbarImage(image), true);
+        EXPECT_FALSE(MenuAction(bar, command)->icon().isNull());
+    }
+    EXPECT_TRUE(MenuAction(bar, ID_FILE_SAVE_AS)->icon().isNull());
+
+    const QIcon icon = FrameWidget()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    for (const int size : {16, 32, 256}) {
+        SCOPED_TRACE(size);
+        ExpectShowsDrawing(
+            icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
+            editor_resources::DrawEditorIcon(size));
+    }
+}
+
 TEST_F(EditorFrameTest, TabMovesThroughTheFieldsAndWraps) {
     QLineEdit* last = FieldEdit(EditorForm::RowCount - 1);
     last->setFocus();
@@ -157,24 +221,140 @@ TEST_F(EditorFrameTest, CtrlSSavesWhileAFieldHasTheFocus) {
     EXPECT_EQ(start->text(), QStringLiteral("Go"));
 }
 
-// The About box opens on F1 but closes again at once under the offscreen platform.
-TEST_F(EditorFrameTest, DISABLED_F1OpensTheAboutBoxOverTheFrame) {
-    bool opened = false;
-    QString caption;
-    bool centred = false;
+enum class AboutOpener { F1Key, HelpMenu, ToolbarButton };
+enum class AboutCloser { Escape, OkButton, Enter };
+
+struct AboutBoxWay {
+    const char* label;
+    AboutOpener opener;
+    AboutCloser closer;
+};
+
+void PrintTo(const AboutBoxWay& way, std::ostream* out) {
+    *out << way.label;
+}
+
+// Answers every About box that becomes active: notes where it stands, then closes it the way it
+// was told to, with real input. More than one sighting means the box opened twice.
+class AboutBoxWatcher {
+public:
+    explicit AboutBoxWatcher(AboutCloser closer) : closer(closer) {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] { Poll(); });
+        poll.start();
+        // A box that did not close must fail the test, not hang it.
+        QTimer::singleShot(5000, &poll, [] {
+            if (HWND dialog = GetActiveWindow(); dialog != nullptr && dialog->isDialog) {
+                ADD_FAILURE() << "the About box is still open";
+                EndDialog(dialog, IDABORT);
+            }
+        });
+    }
+
+    struct Sighting {
+        QRect geometry;
+        // The images its image statics show.
+        std::vector<QImage> pictures;
+    };
+    std::vector<Sighting> seen;
+
+private:
+    void Poll() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || widget->windowTitle() != QStringLiteral("About") ||
+                !widget->isActiveWindow() || answered.contains(widget)) {
+                continue;
+            }
+            answered << widget;
+            Sighting sighting{widget->frameGeometry(), {}};
+            for (QLabel* label : widget->findChildren<QLabel*>()) {
+                if (!label->pixmap().isNull()) {
+                    sighting.pictures.push_back(
+                        label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
+                    EXPECT_EQ(label->size(), label->pixmap().size());
+                }
+            }
+            seen.push_back(std::move(sighting));
+            Close(*widget);
+        }
+    }
+
+    void Close(QWidget& dialog) {
+        switch (closer) {
+        case AboutCloser::Escape:
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+            break;
+        case AboutCloser::Enter:
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+            break;
+        case AboutCloser::OkButton:
+            for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("OK")) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+            break;
+        }
+    }
+
+    AboutCloser closer;
+    QTimer poll;
+    QList<QPointer<QWidget>> answered;
+};
+
+class AboutBoxTest : public EditorFixture, public testing::WithParamInterface<AboutBoxWay> {
+protected:
+    void Open(AboutOpener opener) {
+        switch (opener) {
+        case AboutOpener::F1Key:
+            QTest::keyClick(FrameWidget()->windowHandle(), Qt::Key_F1);
+            break;
+        case AboutOpener::HelpMenu: {
+            auto* bar = static_cast<QMenuBar*>(Widget(frame->CommandBar()));
+            QAction* title = bar->actions().at(3);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+            QMenu* help = title->menu();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }));
+            QAction* about = MenuAction(bar, ID_APP_ABOUT);
+            QTest::mouseClick(help, Qt::LeftButton, {}, help->actionGeometry(about).center());
+            break;
+        }
+        case AboutOpener::ToolbarButton:
+            QTest::mouseClick(ToolButton(ID_APP_ABOUT), Qt::LeftButton);
+            break;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AboutBoxTest,
+    testing::Values(AboutBoxWay{"F1ThenEscape", AboutOpener::F1Key, AboutCloser::Escape},
+                    AboutBoxWay{"HelpMenuThenOk", AboutOpener::HelpMenu, AboutCloser::OkButton},
+                    AboutBoxWay{"ToolbarThenEnter", AboutOpener::ToolbarButton,
+                                AboutCloser::Enter}),
+    [](const testing::TestParamInfo<AboutBoxWay>& way) { return std::string(way.param.label); });
+
+TEST_P(AboutBoxTest, OpensOnceCentredOverTheFrameAndGivesTheKeyboardBack) {
+    QLineEdit* pause = FieldEdit(3);
+    pause->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pause->hasFocus(); }));
     const QRect frameRect = FrameWidget()->frameGeometry();
-    WhenWindowOpens(QStringLiteral("About"), [&](QWidget& dialog) {
-        opened = true;
-        caption = dialog.windowTitle();
-        centred = (dialog.geometry().center() - frameRect.center()).manhattanLength() < 40;
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-    });
-    FieldEdit(3)->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FieldEdit(3)->hasFocus(); }));
-    QTest::keyClick(FieldEdit(3), Qt::Key_F1);
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(caption, QStringLiteral("About"));
-    EXPECT_TRUE(centred);
+
+    AboutBoxWatcher watcher(GetParam().closer);
+    Open(GetParam().opener);
+
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    EXPECT_LE((watcher.seen.front().geometry.center() - frameRect.center()).manhattanLength(), 2);
+    // The picture (bitmap 101) and the program's icon at the desktop's icon size.
+    const std::vector<QImage>& pictures = watcher.seen.front().pictures;
+    ASSERT_EQ(pictures.size(), 2u);
+    const bool pictureFirst = pictures[0].width() == editor_resources::EditorAboutPictureWidth;
+    ExpectShowsDrawing(pictures[pictureFirst ? 0 : 1], editor_resources::DrawEditorAboutPicture());
+    ExpectShowsDrawing(pictures[pictureFirst ? 1 : 0], editor_resources::DrawEditorIcon(32));
+
+    EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pause->hasFocus(); }));
+    EXPECT_TRUE(pause->text().isEmpty());
 }
 
 TEST_F(EditorFrameTest, ExitClosesAtOnceWithoutAsking) {
