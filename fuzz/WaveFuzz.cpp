@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!wave) {
         return 0;
     }
-    const bool inside = wave->samples.empty() ||
-                        (wave->samples.data() >= data &&
-                         wave->samples.data() + wave->samples.size() <= data + size);
+    const bool inside =
+        wave->samples.empty() || (wave->samples.data() >= data &&
+                                  wave->samples.data() + wave->samples.size() <= data + size);
     const bool format = (wave->bitsPerSample == 8 || wave->bitsPerSample == 16) &&
                         (wave->channels == 1 || wave->channels == 2) && wave->sampleRate > 0;
     const std::size_t frameBytes = wave->channels * (wave->bitsPerSample / 8u);
