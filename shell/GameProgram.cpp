@@ -1,5 +1,6 @@
 #include "shell/GameProgram.h"
 
+#include "platform/windows/GuiProgram.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowOperations.h"
@@ -8,6 +9,8 @@
 
 int RunGame() {
     RegisterGameResources();
+    // Lets the desktop match the window to its launcher entry (on Wayland, by this id).
+    SetDesktopEntry("io.zobrel.Game");
     MessageLoop loop;
     AppFrame frame;
     if (frame.CreateFrame() == nullptr) {
