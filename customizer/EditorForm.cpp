@@ -76,7 +76,7 @@ ProfileWriteResult EditorForm::SavePackAs(std::u16string_view path) {
 std::u16string EditorForm::FieldText(int row) const {
     char16_t buffer[ProfileBufferCapacity] = {};
     const int count = GetWindowTextW(Field(row), buffer, static_cast<int>(ProfileBufferCapacity));
-    return std::u16string(buffer, static_cast<std::size_t>(count > 0 ? count : 0));
+    return {buffer, static_cast<std::size_t>(count > 0 ? count : 0)};
 }
 
 LRESULT EditorForm::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {

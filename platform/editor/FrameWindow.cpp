@@ -37,7 +37,7 @@ HWND TopLevelOf(HWND hwnd) {
 std::u16string StringResource(UINT id) {
     char16_t buffer[512] = {};
     const int count = LoadStringW(nullptr, id, buffer, 512);
-    return std::u16string(buffer, static_cast<std::size_t>(count > 0 ? count : 0));
+    return {buffer, static_cast<std::size_t>(count > 0 ? count : 0)};
 }
 
 // The part of a command's string before the line break (the prompt) or after it (the tooltip).
