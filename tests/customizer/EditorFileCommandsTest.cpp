@@ -3,14 +3,17 @@
 #include "tests/customizer/EditorFixture.h"
 #include "texts/TextTable.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <sys/stat.h>
 
 namespace {
@@ -18,6 +21,25 @@ namespace {
 using EditorFileCommandsTest = EditorFixture;
 
 constexpr const char* DialogTitle = "Open Velk Zobrel Language Pack File";
+
+// Replacing an existing file asks first: answers yes once the question shows, for as long as
+// the file dialog that asks it is open. The question has the dialog's title, so the dialog
+// itself is never taken for it.
+void AnswerYesWhileDialogOpen(QPointer<QFileDialog> dialog) {
+    QTimer::singleShot(20, [dialog] {
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box != nullptr && box->isVisible() && box->windowTitle() == dialog->windowTitle()) {
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+        }
+        AnswerYesWhileDialogOpen(dialog);
+    });
+}
 
 // Types the name into the file dialog once it opens and accepts it.
 void AnswerFileDialog(const std::string& name) {
@@ -29,12 +51,7 @@ void AnswerFileDialog(const std::string& name) {
         ASSERT_NE(nameEdit, nullptr);
         nameEdit->setText(QString::fromStdString(name));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        // Replacing an existing file asks first: answer yes.
-        WhenWindowOpens(dialog->windowTitle(), [](QWidget& confirm) {
-            if (auto* box = qobject_cast<QMessageBox*>(&confirm); box != nullptr) {
-                box->button(QMessageBox::Yes)->click();
-            }
-        });
+        AnswerYesWhileDialogOpen(dialog);
     });
 }
 
