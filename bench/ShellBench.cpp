@@ -5,7 +5,8 @@
 //
 // The start-up, memory and idle figures come from child processes: the game exactly as
 // ZobrelGame runs it (zobrel_shell_bench_game, which reports its first frame) and the minimal
-// program beside it.
+// program beside it. The summary's start-up and memory ratios come from rounds that run the two
+// alternately, as medians.
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowObject.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -119,13 +121,21 @@ std::vector<std::string> MinimalChild(const char* mode) {
     return {ZOBREL_MINIMAL_QT, mode};
 }
 
-// Means over the iterations of each benchmark, for the summary printed at the end.
+// Figures for the summary printed at the end.
 std::map<std::string, double> summary;
 
-void StartUp(benchmark::State& state, std::vector<std::string> (*child)(const char*),
-             const char* name) {
-    double peak = 0;
-    double startup = 0;
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void StartUp(benchmark::State& state, std::vector<std::string> (*child)(const char*)) {
+    std::vector<double> peaks;
+    std::vector<double> startups;
     for (auto _ : state) {
         const ChildRun run = RunChild(child("first-frame"));
         if (!run.ok) {
@@ -133,21 +143,49 @@ void StartUp(benchmark::State& state, std::vector<std::string> (*child)(const ch
             return;
         }
         state.SetIterationTime(run.startupSeconds);
-        startup += run.startupSeconds;
-        peak += static_cast<double>(run.peakKilobytes);
+        startups.push_back(run.startupSeconds * 1000);
+        peaks.push_back(static_cast<double>(run.peakKilobytes));
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["peak_kB"] = peak / n;
-    summary[std::string(name) + " start-up ms"] = startup / n * 1000;
-    summary[std::string(name) + " peak kB"] = peak / n;
+    state.counters["median_ms"] = Median(startups);
+    state.counters["peak_kB"] = Median(peaks);
+}
+
+// The comparison itself: rounds that start the minimal program and the game one right after the
+// other, so that both meet the same load on the machine; medians, so that a round disturbed by
+// other work does not move the figure.
+bool CompareStartUp(int rounds) {
+    std::vector<double> startups[2];
+    std::vector<double> peaks[2];
+    const char* const names[2] = {"minimal", "game"};
+    for (int round = 0; round < rounds; ++round) {
+        for (int which = 0; which < 2; ++which) {
+            const ChildRun run =
+                RunChild(which == 0 ? MinimalChild("first-frame") : GameChild("first-frame"));
+            if (!run.ok) {
+                std::fprintf(stderr, "the %s child reported no frame\n", names[which]);
+                return false;
+            }
+            startups[which].push_back(run.startupSeconds * 1000);
+            peaks[which].push_back(static_cast<double>(run.peakKilobytes));
+        }
+    }
+    for (int which = 0; which < 2; ++which) {
+        summary[std::string(names[which]) + " start-up ms"] = Median(startups[which]);
+        summary[std::string(names[which]) + " start-up ms min"] =
+            *std::min_element(startups[which].begin(), startups[which].end());
+        summary[std::string(names[which]) + " start-up ms max"] =
+            *std::max_element(startups[which].begin(), startups[which].end());
+        summary[std::string(names[which]) + " peak kB"] = Median(peaks[which]);
+    }
+    return true;
 }
 
 void BM_StartUpGame(benchmark::State& state) {
-    StartUp(state, GameChild, "game");
+    StartUp(state, GameChild);
 }
 
 void BM_StartUpMinimalQt(benchmark::State& state) {
-    StartUp(state, MinimalChild, "minimal");
+    StartUp(state, MinimalChild);
 }
 
 void Idle(benchmark::State& state, std::vector<std::string> (*child)(const char*),
@@ -217,17 +255,25 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    constexpr int ComparisonRounds = 15;
+    const bool compared = CompareStartUp(ComparisonRounds);
 
     auto ratio = [](const char* what) {
         const double game = summary[std::string("game ") + what];
         const double minimal = summary[std::string("minimal ") + what];
         return minimal > 0 ? game / minimal : 0.0;
     };
-    std::printf("\nstart-up to first frame: game %.1f ms, minimal Qt %.1f ms, ratio %.2f "
-                "(target 1.30)\n",
-                summary["game start-up ms"], summary["minimal start-up ms"], ratio("start-up ms"));
-    std::printf("peak memory: game %.0f kB, minimal Qt %.0f kB, ratio %.2f (target 1.30)\n",
-                summary["game peak kB"], summary["minimal peak kB"], ratio("peak kB"));
+    if (compared) {
+        std::printf("\nstart-up to first frame, median of %d interleaved runs each: game %.1f ms "
+                    "(%.1f-%.1f), minimal Qt %.1f ms (%.1f-%.1f), ratio %.2f (target 1.30)\n",
+                    ComparisonRounds, summary["game start-up ms"], summary["game start-up ms min"],
+                    summary["game start-up ms max"], summary["minimal start-up ms"],
+                    summary["minimal start-up ms min"], summary["minimal start-up ms max"],
+                    ratio("start-up ms"));
+        std::printf("peak memory, median: game %.0f kB, minimal Qt %.0f kB, ratio %.2f "
+                    "(target 1.30)\n",
+                    summary["game peak kB"], summary["minimal peak kB"], ratio("peak kB"));
+    }
     std::printf("processor time over 3 s idle: game %.0f us, minimal Qt %.0f us\n",
                 summary["game idle cpu us/3s"], summary["minimal idle cpu us/3s"]);
     return 0;

@@ -27,7 +27,15 @@ struct Span {
 };
 
 Bitmap* Target(HDC context) {
-    if (context == nullptr || context->selected == nullptr) {
+    if (context == nullptr) {
+        return nullptr;
+    }
+    if (context->prepare != nullptr) {
+        const auto prepare = context->prepare;
+        context->prepare = nullptr;
+        prepare(*context);
+    }
+    if (context->selected == nullptr) {
         return nullptr;
     }
     Bitmap* bitmap = context->selected;

@@ -33,4 +33,7 @@ struct DeviceContext {
     double scale = 1.0;
     // The window this context paints, or none for a memory context.
     HWND window = nullptr;
+    // Makes the selected bitmap ready before the first drawing that touches it; a window whose
+    // drawing is only possible, not certain, has its backing image made only then.
+    void (*prepare)(DeviceContext& context) = nullptr;
 };

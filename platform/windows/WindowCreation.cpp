@@ -166,7 +166,6 @@ HWND CreateWindowFromRequest(CreateRequest request) {
         // Position and size as asked, whatever the desktop would choose.
         widget->setAttribute(Qt::WA_Moved);
     }
-    window->UpdateBacking();
     window->invalid = window->painted;
     window->eraseRequested = window->painted;
 
@@ -257,12 +256,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
         window->FillBackground();
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        BeginPaint(hwnd, &paint);
-        EndPaint(hwnd, &paint);
+    case WM_PAINT:
+        window->ValidateByDefault();
         return 0;
-    }
     case WM_HELP: {
         HWND next = window->IsChild() ? window->parent : window->owner;
         return next != nullptr ? SendMessageW(next, WM_HELP, wParam, lParam) : 0;

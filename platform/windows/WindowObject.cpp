@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 #include <QTimerEvent>
 #include <QWindow>
 #include <algorithm>
@@ -105,7 +106,7 @@ double WindowObject::PixelRatio() const {
 }
 
 void WindowObject::UpdateBacking() {
-    if (!painted) {
+    if (!painted || !hasBacking) {
         return;
     }
     const QSize size = ClientSize();
@@ -127,22 +128,42 @@ void WindowObject::UpdateBacking() {
     backing.pixels = std::move(pixels);
 }
 
+void WindowObject::EnsureBacking() {
+    if (!painted) {
+        return;
+    }
+    if (hasBacking) {
+        UpdateBacking();
+        return;
+    }
+    const QSize size = ClientSize();
+    const double ratio = PixelRatio();
+    backing.width = static_cast<int>(std::lround(size.width() * ratio));
+    backing.height = static_cast<int>(std::lround(size.height() * ratio));
+    backing.pixels.assign(static_cast<std::size_t>(backing.width) * backing.height, plainColour);
+    hasBacking = true;
+}
+
 void WindowObject::FillBackground() {
     if (!windowClass || windowClass->background == 0) {
         return;
     }
-    UpdateBacking();
     const auto colour = SystemColour(static_cast<int>(windowClass->background) - 1);
+    if (!hasBacking) {
+        plainColour = colour;
+        return;
+    }
+    UpdateBacking();
     std::fill(backing.pixels.begin(), backing.pixels.end(), colour);
 }
 
-void WindowObject::Paint(QPainter& painter, bool sendPaint) {
+void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPaint) {
     if (sendPaint && invalid && !inPaint && !destroyed) {
         inPaint = true;
         if (eraseRequested) {
             // The background is erased before the paint message, through a context of its own.
             eraseRequested = false;
-            HDC context = NewContext();
+            HDC context = NewDeferredContext();
             Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0);
             ReleaseContext(context);
         }
@@ -182,7 +203,14 @@ void WindowObject::Paint(QPainter& painter, bool sendPaint) {
             painter.drawLine(inner.topRight(), inner.bottomRight());
         }
     }
-    if (backing.width > 0 && backing.height > 0) {
+    if (!hasBacking) {
+        // Rectangle by rectangle, each inside the clip, so that every one is a plain fill.
+        const QColor colour = QColor::fromRgb(plainColour);
+        const QRect clientRect(QPoint(border, border), ClientSize());
+        for (const QRect& part : region) {
+            painter.fillRect(part.intersected(clientRect), colour);
+        }
+    } else if (backing.width > 0 && backing.height > 0) {
         QImage image(reinterpret_cast<const uchar*>(backing.pixels.data()), backing.width,
                      backing.height, backing.width * 4, QImage::Format_RGB32);
         image.setDevicePixelRatio(PixelRatio());
@@ -201,13 +229,38 @@ void WindowObject::Present() {
 }
 
 HDC WindowObject::NewContext() {
-    UpdateBacking();
+    EnsureBacking();
+    return NewDeferredContext();
+}
+
+HDC WindowObject::NewDeferredContext() {
     auto context = std::make_unique<DeviceContext>();
     context->selected = &backing;
     context->scale = PixelRatio();
     context->window = this;
+    if (!hasBacking) {
+        context->prepare = [](DeviceContext& prepared) {
+            if (WindowObject* window = LiveWindow(prepared.window)) {
+                window->EnsureBacking();
+            }
+        };
+    }
     contexts_.push_back(std::move(context));
     return contexts_.back().get();
+}
+
+void WindowObject::ValidateByDefault() {
+    const bool erase = eraseRequested;
+    invalid = false;
+    eraseRequested = false;
+    if (erase) {
+        HDC context = NewDeferredContext();
+        Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0);
+        ReleaseContext(context);
+    }
+    if (!inPaint && widget != nullptr) {
+        Present();
+    }
 }
 
 bool WindowObject::ReleaseContext(HDC context) {

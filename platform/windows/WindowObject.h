@@ -20,6 +20,7 @@
 class WindowImpl;
 class QPainter;
 class QEventLoop;
+class QRegion;
 
 struct WindowClassInfo {
     std::u16string name;
@@ -49,16 +50,24 @@ public:
     // Sends WM_SIZE when the client size differs from the one last reported.
     void ReportSize();
     void Invalidate(bool erase);
-    // The backing image matches the client size in device pixels.
+    // A backing image, once made, follows the client size in device pixels.
     void UpdateBacking();
+    // Makes the backing image, filled with the colour the window shows so far.
+    void EnsureBacking();
     double PixelRatio() const;
     void FillBackground();
-    // Draws the border and the backing image; sends WM_PAINT first when invalidated.
-    void Paint(QPainter& painter, bool sendPaint);
+    // Draws the border and the backing image (or the plain colour of a window that has none);
+    // sends WM_PAINT first when invalidated.
+    void Paint(QPainter& painter, const QRegion& region, bool sendPaint);
     // Puts what the backing image holds on the screen now.
     void Present();
+    // The default painting: validates, erasing first if asked, without drawing anything itself.
+    void ValidateByDefault();
 
+    // A context over the backing image, which it makes at once.
     HDC NewContext();
+    // A context whose backing image is made only when something draws through it.
+    HDC NewDeferredContext();
     bool ReleaseContext(HDC context);
 
     bool SetTimer(UINT_PTR id, UINT milliseconds);
@@ -81,7 +90,11 @@ public:
     // Generic windows paint a backing image; controls are drawn by their widgets.
     bool painted = true;
 
+    // Made when something first draws into the window; until then the window shows
+    // plainColour, which is what a fresh backing image starts with.
     Bitmap backing;
+    bool hasBacking = false;
+    std::uint32_t plainColour = 0xFFFFFF;
     bool invalid = false;
     bool eraseRequested = false;
     bool inPaint = false;

@@ -2,6 +2,7 @@
 
 #include "platform/windows/WindowObject.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 WindowWidget::WindowWidget(WindowObject& window, QWidget* parent)
@@ -11,7 +12,7 @@ WindowWidget::WindowWidget(WindowObject& window, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void WindowWidget::paintEvent(QPaintEvent*) {
+void WindowWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    window_.Paint(painter, !presentOnly);
+    window_.Paint(painter, event->region(), !presentOnly);
 }

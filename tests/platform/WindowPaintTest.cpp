@@ -1,5 +1,7 @@
+#include "platform/drawing/Drawing.h"
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
+#include "tests/platform/DrawingSurface.h"
 #include "tests/platform/support/RecordingWindow.h"
 #include "tests/platform/support/TestSupport.h"
 
@@ -94,6 +96,41 @@ TEST_F(WindowPaintTest, DefaultPaintErasesWithTheClassBrushUnlessEraseIsAnswered
     InvalidateRect(view.m_hWnd, nullptr, TRUE);
     Pump();
     EXPECT_EQ(Rgb(Screen(), 50, 50), SystemColour(COLOR_WINDOW));
+}
+
+// The view has drawn nothing since it was created: what its erase handler draws through the
+// context it is given is shown, at the new size after growing too.
+TEST_F(WindowPaintTest, EraseHandlerDrawsThroughItsContextOnAWindowThatNeverDrew) {
+    const DrawingSurface red(200, 200, [](int, int) { return Red; });
+    view.answers[WM_ERASEBKGND] = [&red](WPARAM wParam, LPARAM, bool&) {
+        BitBlt(reinterpret_cast<HDC>(wParam), 0, 0, 200, 200, red.Dc(), 0, 0, SRCCOPY);
+        return LRESULT{1};
+    };
+    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Rgb(Screen(), 16, 16), Red);
+    EXPECT_EQ(Rgb(Screen(), 113, 113), Red);
+    MoveWindow(view.m_hWnd, 15, 15, 150, 150, TRUE);
+    Pump();
+    EXPECT_EQ(Rgb(Screen(), 163, 163), Red);
+    EXPECT_EQ(Rgb(Screen(), 164, 164), 0U) << "the one-pixel border";
+}
+
+// Painting left to the default shows the class colour wherever the window is uncovered: on the
+// view after growing, and on the top-level frame once it is invalidated.
+TEST_F(WindowPaintTest, DefaultPaintedWindowsShowTheirClassColourAfterGrowing) {
+    const auto face = SystemColour(COLOR_BTNFACE);
+    ASSERT_NE(face, SystemColour(COLOR_WINDOW));
+    SetClassLongW(view.m_hWnd, GCL_HBRBACKGROUND, COLOR_BTNFACE + 1);
+    MoveWindow(view.m_hWnd, 15, 15, 150, 150, TRUE);
+    InvalidateRect(frame.m_hWnd, nullptr, TRUE);
+    Pump();
+    const QImage screen = Screen();
+    SetClassLongW(view.m_hWnd, GCL_HBRBACKGROUND, COLOR_WINDOW + 1);
+    EXPECT_EQ(Rgb(screen, 16, 16), face);
+    EXPECT_EQ(Rgb(screen, 163, 163), face);
+    EXPECT_EQ(Rgb(screen, 5, 5), face) << "the frame shares the class";
+    EXPECT_EQ(Rgb(screen, 250, 250), face);
 }
 
 TEST_F(WindowPaintTest, PaintContextDrawsWhatTheWidgetShows) {
