@@ -34,7 +34,7 @@ void RegisterBuiltInControls() {
 
 } // namespace
 
-void RegisterControlClass(std::u16string name, ControlClass controlClass) {
+void RegisterControlClass(const std::u16string& name, ControlClass controlClass) {
     ControlClasses()[WindowSystem::ClassKey(name)] = std::move(controlClass);
 }
 
@@ -61,6 +61,5 @@ QString ToQString(const std::u16string& text) {
 }
 
 std::u16string FromQString(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<std::size_t>(text.size()));
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }

@@ -18,7 +18,7 @@ struct ControlClass {
 };
 
 // Names ignore ASCII case. Registering a name again replaces the class.
-void RegisterControlClass(std::u16string name, ControlClass controlClass);
+void RegisterControlClass(const std::u16string& name, ControlClass controlClass);
 const ControlClass* FindControlClass(const std::u16string& name);
 
 // Sends WM_COMMAND (id, code) with the control's handle to the control's parent.

@@ -129,7 +129,8 @@ HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProced
     request.height = rect.height();
     request.parent = parent;
     request.impl = impl;
-    request.procedure = [procedure](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    request.procedure = [procedure = std::move(procedure)](HWND hwnd, UINT message, WPARAM wParam,
+                                                           LPARAM lParam) {
         return DefaultDialogProcedure(procedure, hwnd, message, wParam, lParam);
     };
     request.afterCreate = [&dialogTemplate, base, initParam](HWND dialog) {

@@ -212,7 +212,8 @@ void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPain
         }
     } else if (backing.width > 0 && backing.height > 0) {
         QImage image(reinterpret_cast<const uchar*>(backing.pixels.data()), backing.width,
-                     backing.height, backing.width * 4, QImage::Format_RGB32);
+                     backing.height, static_cast<qsizetype>(backing.width) * 4,
+                     QImage::Format_RGB32);
         image.setDevicePixelRatio(PixelRatio());
         painter.drawImage(QPointF(border, border), image);
     }
