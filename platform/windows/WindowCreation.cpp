@@ -211,8 +211,9 @@ HWND CreateWindowFromRequest(CreateRequest request) {
     return window;
 }
 
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
-                     int width, int height, HWND parent, UINT id, HINSTANCE, void* createParam) {
+HWND CreateWindowForImpl(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
+                         int width, int height, HWND parent, UINT id, void* createParam,
+                         WindowImpl* impl) {
     if (className == nullptr) {
         return nullptr;
     }
@@ -228,7 +229,14 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style
     request.parent = parent;
     request.id = id;
     request.createParam = createParam;
+    request.impl = impl;
     return CreateWindowFromRequest(std::move(request));
+}
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
+                     int width, int height, HWND parent, UINT id, HINSTANCE, void* createParam) {
+    return CreateWindowForImpl(exStyle, className, text, style, x, y, width, height, parent, id,
+                               createParam, nullptr);
 }
 
 BOOL DestroyWindow(HWND hwnd) {

@@ -16,20 +16,8 @@ HWND WindowImpl::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD 
     if (className == nullptr || LiveWindow(m_hWnd) != nullptr) {
         return nullptr;
     }
-    CreateRequest request;
-    request.exStyle = exStyle;
-    request.className = className;
-    request.text = text != nullptr ? text : u"";
-    request.style = style;
-    request.x = x;
-    request.y = y;
-    request.width = width;
-    request.height = height;
-    request.parent = parent;
-    request.id = id;
-    request.createParam = createParam;
-    request.impl = this;
-    HWND created = CreateWindowFromRequest(std::move(request));
+    HWND created = CreateWindowForImpl(exStyle, className, text, style, x, y, width, height, parent,
+                                       id, createParam, this);
     if (created == nullptr) {
         m_hWnd = nullptr;
     }

@@ -151,3 +151,7 @@ struct CreateRequest {
     std::function<void(HWND)> afterCreate;
 };
 HWND CreateWindowFromRequest(CreateRequest request);
+// CreateWindowExW, bound to impl's message map when impl is given.
+HWND CreateWindowForImpl(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
+                         int width, int height, HWND parent, UINT id, void* createParam,
+                         WindowImpl* impl);
