@@ -103,8 +103,12 @@ ChildRun RunChild(const std::vector<std::string>& args) {
     wait4(child, &status, 0, &usage);
     run.peakKilobytes = usage.ru_maxrss;
     long long value = 0;
-    if (std::sscanf(report.c_str(), "frame %lld", &value) == 1) {
+    long peak = 0;
+    if (std::sscanf(report.c_str(), "frame %lld %ld", &value, &peak) >= 1) {
         run.startupSeconds = static_cast<double>(value - started) / 1e9;
+        if (peak > 0) {
+            run.peakKilobytes = peak;
+        }
         run.ok = true;
     } else if (std::sscanf(report.c_str(), "idle-cpu %lld", &value) == 1) {
         run.idleCpuMicroseconds = value;

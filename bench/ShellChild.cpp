@@ -25,6 +25,22 @@ long long CpuMicroseconds() {
            usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
 }
 
+// The process's own peak resident size. The parent cannot take it from wait4: a spawned child
+// starts with the parent's high-water mark, which the larger parent then always sets.
+long PeakKilobytes() {
+    long peak = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r"); status != nullptr) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) {
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return peak;
+}
+
 void Finish() {
     std::fflush(stdout);
     _exit(0);
@@ -34,7 +50,7 @@ void Finish() {
 void AfterFirstPaint(bool idle) {
     QTimer::singleShot(0, [idle] {
         if (!idle) {
-            std::printf("frame %lld\n", MonotonicNanoseconds());
+            std::printf("frame %lld %ld\n", MonotonicNanoseconds(), PeakKilobytes());
             Finish();
         }
         const long long before = CpuMicroseconds();
