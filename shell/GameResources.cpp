@@ -76,11 +76,8 @@ void RegisterGameResources() {
     }
     // The windows take the icon at 32 and 16 pixels, and the About box shows the largest image
     // the table holds; the desktop's larger sizes are installed as icon files.
-    std::vector<Bitmap> icons;
-    for (int size : {WindowIconSize, SmallIconSize}) {
-        icons.push_back(ToBitmap(game_resources::DrawGameIcon(size)));
-    }
-    RegisterIconResource(game_resources::GameIconId, std::move(icons));
+    RegisterIconResource(game_resources::GameIconId, {WindowIconSize, SmallIconSize},
+                         [](int size) { return ToBitmap(game_resources::DrawGameIcon(size)); });
     RegisterBitmapResource(game_resources::AboutPictureId,
                            [] { return ToBitmap(game_resources::DrawAboutPicture()); });
     RegisterDialogResource(100, AboutTemplate());

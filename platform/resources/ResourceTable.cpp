@@ -19,6 +19,16 @@ Resources& Table() {
     return resources;
 }
 
+void StoreIcon(IconResource icon) {
+    auto& slot = Table().icons[icon.id];
+    if (slot) {
+        // Handles given out before stay valid: the icon is replaced in place.
+        *slot = std::move(icon);
+    } else {
+        slot = std::make_unique<IconResource>(std::move(icon));
+    }
+}
+
 } // namespace
 
 void RegisterStringResource(UINT id, std::u16string text) {
@@ -38,18 +48,37 @@ int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int maxCount) {
     return static_cast<int>(count);
 }
 
-void RegisterIconResource(int id, std::vector<Bitmap> images, IconAlpha alpha) {
-    auto icon = std::make_unique<IconResource>();
-    icon->id = id;
-    icon->images = std::move(images);
-    icon->alpha = alpha;
-    auto& slot = Table().icons[id];
-    if (slot) {
-        // Handles given out before stay valid: the icon is replaced in place.
-        *slot = std::move(*icon);
-    } else {
-        slot = std::move(icon);
+const Bitmap* IconResource::Image(std::size_t index) const {
+    if (index >= drawn.size()) {
+        return nullptr;
     }
+    std::optional<Bitmap>& image = drawn[index];
+    if (!image && draw) {
+        image = draw(sizes[index]);
+    }
+    return image ? &*image : nullptr;
+}
+
+void RegisterIconResource(int id, std::vector<Bitmap> images, IconAlpha alpha) {
+    IconResource icon;
+    icon.id = id;
+    icon.alpha = alpha;
+    for (Bitmap& image : images) {
+        icon.sizes.push_back(image.width);
+        icon.drawn.emplace_back(std::move(image));
+    }
+    StoreIcon(std::move(icon));
+}
+
+void RegisterIconResource(int id, std::vector<int> sizes, std::function<Bitmap(int size)> draw,
+                          IconAlpha alpha) {
+    IconResource icon;
+    icon.id = id;
+    icon.alpha = alpha;
+    icon.drawn.resize(sizes.size());
+    icon.sizes = std::move(sizes);
+    icon.draw = std::move(draw);
+    StoreIcon(std::move(icon));
 }
 
 HICON LoadIconW(HINSTANCE, int id) {

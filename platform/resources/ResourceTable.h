@@ -3,6 +3,8 @@
 #include "platform/Types.h"
 #include "platform/drawing/GdiObjects.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,22 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int maxCount);
 enum class IconAlpha { None, InTopByte };
 struct IconResource {
     int id = 0;
-    std::vector<Bitmap> images;
+    // The widths of the images, in the order they were registered.
+    std::vector<int> sizes;
     IconAlpha alpha = IconAlpha::None;
+    // The image of sizes[index], drawn the first time it is asked for and kept; null past the
+    // end. Used from the GUI thread only.
+    const Bitmap* Image(std::size_t index) const;
+
+    // Draws the image of a given width; empty for icons registered with their images.
+    std::function<Bitmap(int size)> draw;
+    mutable std::vector<std::optional<Bitmap>> drawn;
 };
 using HICON = const IconResource*;
 void RegisterIconResource(int id, std::vector<Bitmap> images, IconAlpha alpha = IconAlpha::None);
+// An icon whose images are drawn only when first asked for, each at one of `sizes`.
+void RegisterIconResource(int id, std::vector<int> sizes, std::function<Bitmap(int size)> draw,
+                          IconAlpha alpha = IconAlpha::None);
 
 inline constexpr UINT IMAGE_BITMAP = 0;
 inline constexpr UINT IMAGE_ICON = 1;

@@ -48,11 +48,7 @@ std::vector<std::uint8_t> ConvertForDevice(const SdlAudioLibrary& sdl, const Wav
 } // namespace
 
 struct SoundPlayer::Device {
-    explicit Device(Options chosen) : options(chosen) {
-        if (options.useAudioDevice) {
-            closer = std::thread([this] { CloseWhenIdle(); });
-        }
-    }
+    explicit Device(Options chosen) : options(chosen) {}
 
     ~Device() {
         {
@@ -69,8 +65,8 @@ struct SoundPlayer::Device {
         }
     }
 
-    // Initialises the audio subsystem once; later failures to open a device are retried at
-    // every play, so an output that appears later is used.
+    // Called with the mutex held. Initialises the audio subsystem once; later failures to open a
+    // device are retried at every play, so an output that appears later is used.
     bool OpenDevice() {
         if (id != 0) {
             return true;
@@ -100,6 +96,11 @@ struct SoundPlayer::Device {
         id = sdl->OpenAudioDevice(nullptr, 0, &desired, &spec,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
                                       SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        // The thread that closes the device is started with the first device, so that a
+        // program that never plays a sound never starts it.
+        if (id != 0 && !closer.joinable()) {
+            closer = std::thread([this] { CloseWhenIdle(); });
+        }
         return id != 0;
     }
 

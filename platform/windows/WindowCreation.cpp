@@ -17,22 +17,6 @@ namespace {
 constexpr int DefaultTopLevelWidth = 640;
 constexpr int DefaultTopLevelHeight = 480;
 
-QIcon IconFromResources(HICON large, HICON small) {
-    QIcon icon;
-    for (HICON resource : {large, small}) {
-        if (resource == nullptr) {
-            continue;
-        }
-        for (const Bitmap& image : resource->images) {
-            const QImage picture = IconImage(*resource, image);
-            if (!picture.isNull()) {
-                icon.addPixmap(QPixmap::fromImage(picture));
-            }
-        }
-    }
-    return icon;
-}
-
 QRect InitialGeometry(const CreateRequest& request, bool child) {
     int x = request.x;
     int y = request.y;
@@ -144,7 +128,7 @@ HWND CreateWindowFromRequest(CreateRequest request) {
     if (!child) {
         widget->setWindowTitle(ToQString(window->text));
         if (windowClass) {
-            const QIcon icon = IconFromResources(windowClass->icon, windowClass->smallIcon);
+            const QIcon icon = WindowIcon(windowClass->icon, windowClass->smallIcon);
             if (!icon.isNull()) {
                 widget->setWindowIcon(icon);
             }
