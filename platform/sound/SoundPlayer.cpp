@@ -23,11 +23,11 @@ struct AudioStreamDeleter {
 using AudioStream = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
 
 std::vector<std::uint8_t> ConvertForDevice(const SdlAudioLibrary& sdl, const WaveSound& wave,
-                                           const SDL_AudioSpec& spec) {
+                                           const SDL_AudioSpec& deviceFormat) {
     const SDL_AudioFormat format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     AudioStream stream{sdl.NewAudioStream(format, static_cast<Uint8>(wave.channels),
-                                          static_cast<int>(wave.sampleRate), spec.format,
-                                          spec.channels, spec.freq),
+                                          static_cast<int>(wave.sampleRate), deviceFormat.format,
+                                          deviceFormat.channels, deviceFormat.freq),
                        AudioStreamDeleter{&sdl}};
     if (!stream || wave.samples.empty()) {
         return {};
@@ -93,7 +93,7 @@ struct SoundPlayer::Device {
         desired.format = AUDIO_S16SYS;
         desired.channels = 1;
         desired.samples = DeviceBufferSamples;
-        id = sdl->OpenAudioDevice(nullptr, 0, &desired, &spec,
+        id = sdl->OpenAudioDevice(nullptr, 0, &desired, &deviceFormat,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
                                       SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         // The thread that closes the device is started with the first device, so that a
@@ -137,7 +137,7 @@ struct SoundPlayer::Device {
     // Set once the audio subsystem is initialised; every device call goes through it.
     const SdlAudioLibrary* sdl = nullptr;
     SDL_AudioDeviceID id = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec deviceFormat{};
     Clock::time_point endsAt{};
 };
 
@@ -162,7 +162,8 @@ bool SoundPlayer::Play(std::span<const std::uint8_t> riff, bool wait) {
         }
         if (device->OpenDevice()) {
             const SdlAudioLibrary& sdl = *device->sdl;
-            const std::vector<std::uint8_t> pcm = ConvertForDevice(sdl, *wave, device->spec);
+            const std::vector<std::uint8_t> pcm =
+                ConvertForDevice(sdl, *wave, device->deviceFormat);
             if (!pcm.empty()) {
                 sdl.QueueAudio(device->id, pcm.data(), static_cast<Uint32>(pcm.size()));
             }
