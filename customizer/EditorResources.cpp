@@ -222,11 +222,13 @@ void RegisterPictures() {
     RegisterBitmapResource(IDR_MAINFRAME, ToolbarStrip);
     RegisterBitmapResource(
         IDB_ABOUT, [] { return ToBitmap(editor_resources::DrawEditorAboutPicture(), false); });
-    std::vector<Bitmap> icons;
-    for (const int size : editor_resources::EditorIconSizes) {
-        icons.push_back(ToBitmap(editor_resources::DrawEditorIcon(size), true));
-    }
-    RegisterIconResource(IDR_MAINFRAME, std::move(icons), IconAlpha::InTopByte);
+    // Each size is drawn when something first shows it.
+    const std::vector<int> sizes(std::begin(editor_resources::EditorIconSizes),
+                                 std::end(editor_resources::EditorIconSizes));
+    RegisterIconResource(
+        IDR_MAINFRAME, sizes,
+        [](int size) { return ToBitmap(editor_resources::DrawEditorIcon(size), true); },
+        IconAlpha::InTopByte);
 }
 
 } // namespace

@@ -74,8 +74,8 @@ void RegisterGameResources() {
     for (const auto& entry : Strings) {
         RegisterStringResource(entry.id, entry.text);
     }
-    // The windows take the icon at 32 and 16 pixels, and the About box shows the largest image
-    // the table holds; the desktop's larger sizes are installed as icon files.
+    // The windows take the icon at 32 and 16 pixels; the desktop's larger sizes are installed as
+    // icon files.
     RegisterIconResource(game_resources::GameIconId, {WindowIconSize, SmallIconSize},
                          [](int size) { return ToBitmap(game_resources::DrawGameIcon(size)); });
     RegisterBitmapResource(game_resources::AboutPictureId,
