@@ -1,4 +1,5 @@
 #include "engine/Board.h"
+#include "engine/RandomMove.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -122,26 +123,7 @@ void PlayGame(Board& board, unsigned seed, GameTally& tally) {
     while (board.GetPhase() != PhaseGameOver) {
         const std::int32_t phase = board.GetPhase();
         if (phase == PhaseFalling && !written) {
-            switch (moves() % 6) {
-            case 0:
-                board.MoveLeft();
-                break;
-            case 1:
-                board.MoveRight();
-                break;
-            case 2:
-                board.CycleColours(true);
-                break;
-            case 3:
-                written = !board.StepDown();
-                break;
-            case 4:
-                board.HardDrop();
-                written = true;
-                break;
-            default:
-                break;
-            }
+            written = ApplyRandomMove(board, static_cast<unsigned>(moves()));
         }
         const std::int32_t next = board.Step();
         if (phase == PhaseNewBrick) {

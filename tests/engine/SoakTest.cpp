@@ -1,4 +1,5 @@
 #include "engine/Board.h"
+#include "engine/RandomMove.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -44,28 +45,7 @@ public:
     std::int32_t Landings() const { return landings; }
 
 private:
-    void Move() {
-        switch (moves() % 6) {
-        case 0:
-            board.MoveLeft();
-            break;
-        case 1:
-            board.MoveRight();
-            break;
-        case 2:
-            board.CycleColours(true);
-            break;
-        case 3:
-            written = !board.StepDown();
-            break;
-        case 4:
-            board.HardDrop();
-            written = true;
-            break;
-        default:
-            break;
-        }
-    }
+    void Move() { written = ApplyRandomMove(board, static_cast<unsigned>(moves())); }
 
     void ApplyLevel() {
         const std::int32_t level = board.GetRemovedTotal() / 50 + 1;
