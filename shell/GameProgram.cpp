@@ -7,15 +7,24 @@
 #include "shell/AppFrame.h"
 #include "shell/GameResources.h"
 
+#include <cstdio>
+#include <new>
+
 int RunGame() {
     RegisterGameResources();
     // Lets the desktop match the window to its launcher entry (on Wayland, by this id).
     SetDesktopEntry("io.zobrel.Game");
-    MessageLoop loop;
-    AppFrame frame;
-    if (frame.CreateFrame() == nullptr) {
+    try {
+        MessageLoop loop;
+        AppFrame frame;
+        if (frame.CreateFrame() == nullptr) {
+            return 1;
+        }
+        ShowWindow(frame.m_hWnd, SW_SHOWDEFAULT);
+        return loop.Run();
+    } catch (const std::bad_alloc&) {
+        // The game cannot run without its board and surfaces.
+        std::fputs("ZobrelGame: not enough memory to start the game\n", stderr);
         return 1;
     }
-    ShowWindow(frame.m_hWnd, SW_SHOWDEFAULT);
-    return loop.Run();
 }
