@@ -139,53 +139,17 @@ DialogTemplate AboutDialog() {
     dialog.caption = u"About";
     dialog.fontName = u"MS Sans Serif";
     dialog.pointSize = 8;
-
-    DialogItemTemplate ok;
-    ok.className = u"BUTTON";
-    ok.id = IDOK;
-    ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
-    ok.text = u"OK";
-    ok.x = 130;
-    ok.y = 81;
-    ok.cx = 50;
-    ok.cy = 14;
-
-    DialogItemTemplate text;
-    text.className = u"STATIC";
-    text.style = WS_CHILD | WS_VISIBLE | SS_CENTER;
-    text.text = u"ZobrelCustomizer Application v1.0\n\n(c) Copyright 2026 the Zobrel team";
-    text.x = 25;
-    text.y = 57;
-    text.cx = 78;
-    text.cy = 32;
-
-    DialogItemTemplate icon;
-    icon.className = u"STATIC";
-    icon.style = WS_CHILD | WS_VISIBLE | SS_ICON;
-    icon.imageId = IDR_MAINFRAME;
-    icon.x = 55;
-    icon.y = 26;
-    icon.cx = 20;
-    icon.cy = 20;
-
-    DialogItemTemplate group;
-    group.className = u"BUTTON";
-    group.style = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
-    group.x = 7;
-    group.y = 7;
-    group.cx = 115;
-    group.cy = 88;
-
-    DialogItemTemplate picture;
-    picture.className = u"STATIC";
-    picture.style = WS_CHILD | WS_VISIBLE | SS_BITMAP;
-    picture.imageId = IDB_ABOUT;
-    picture.x = 130;
-    picture.y = 7;
-    picture.cx = 50;
-    picture.cy = 48;
-
-    dialog.items = {ok, text, icon, group, picture};
+    // Each row: class, id, style, extended style, text, image, x, y, width, height.
+    dialog.items = {
+        {u"BUTTON", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, u"OK", 0, 130,
+         81, 50, 14},
+        {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 0,
+         u"ZobrelCustomizer Application v1.0\n\n(c) Copyright 2026 the Zobrel team", 0, 25, 57, 78,
+         32},
+        {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_ICON, 0, u"", IDR_MAINFRAME, 55, 26, 20, 20},
+        {u"BUTTON", -1, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, u"", 0, 7, 7, 115, 88},
+        {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, u"", IDB_ABOUT, 130, 7, 50, 48},
+    };
     return dialog;
 }
 
