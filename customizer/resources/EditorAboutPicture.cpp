@@ -1,10 +1,13 @@
 #include "customizer/resources/EditorAboutPicture.h"
 
-#include "customizer/resources/Canvas.h"
+#include "platform/resources/Canvas.h"
 
 #include <cmath>
 
 namespace editor_resources {
+
+using pictures::Canvas;
+using pictures::Rgb;
 
 namespace {
 

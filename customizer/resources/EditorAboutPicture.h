@@ -1,8 +1,10 @@
 #pragma once
 
-#include "customizer/resources/Image.h"
+#include "platform/resources/Image.h"
 
 namespace editor_resources {
+
+using pictures::Image;
 
 inline constexpr int EditorAboutPictureId = 101;
 inline constexpr int EditorAboutPictureWidth = 75;

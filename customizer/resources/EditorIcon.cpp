@@ -1,11 +1,14 @@
 #include "customizer/resources/EditorIcon.h"
 
-#include "customizer/resources/Canvas.h"
+#include "platform/resources/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace editor_resources {
+
+using pictures::Canvas;
+using pictures::Rgb;
 
 namespace {
 

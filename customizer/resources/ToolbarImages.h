@@ -1,8 +1,10 @@
 #pragma once
 
-#include "customizer/resources/Image.h"
+#include "platform/resources/Image.h"
 
 namespace editor_resources {
+
+using pictures::Image;
 
 inline constexpr int ToolbarId = 128;
 inline constexpr int ToolbarImageWidth = 16;

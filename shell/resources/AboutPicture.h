@@ -1,8 +1,10 @@
 #pragma once
 
-#include "shell/resources/Image.h"
+#include "platform/resources/Image.h"
 
 namespace game_resources {
+
+using pictures::Image;
 
 inline constexpr int AboutPictureId = 214;
 inline constexpr int AboutPictureWidth = 75;

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "shell/resources/Image.h"
+#include "platform/resources/Image.h"
 
 namespace game_resources {
+
+using pictures::Image;
 
 inline constexpr int GameIconId = 128;
 // The window takes 32 and 16; the desktop's icon theme takes all.

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "shell/resources/Canvas.h"
+#include "platform/resources/Canvas.h"
 
 namespace game_resources {
+
+using pictures::Canvas;
+using pictures::Rgb;
 
 // The colours of the game's discs.
 inline constexpr Rgb Red{255, 0, 0};

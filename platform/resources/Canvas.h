@@ -1,10 +1,10 @@
 #pragma once
 
-#include "customizer/resources/Image.h"
+#include "platform/resources/Image.h"
 
 #include <functional>
 
-namespace editor_resources {
+namespace pictures {
 
 struct Rgb {
     std::uint8_t r;
@@ -12,9 +12,10 @@ struct Rgb {
     std::uint8_t b;
 };
 
-// Paints shapes given by an inside test on a point, with smooth edges: each pixel takes the
-// share of its area that lies inside, laid over what is there (transparent pixels included).
-// Coordinates are in pixels, (0, 0) the top-left corner.
+// Paints the programs' own pictures (icons, toolbar images, About pictures) from shapes given by
+// an inside test on a point, with smooth edges: each pixel takes the share of its area that lies
+// inside, laid over what is there (transparent pixels included; over opaque pixels this is a
+// plain blend). Coordinates are in pixels, (0, 0) the top-left corner. Standard library only.
 class Canvas {
 public:
     // A transparent canvas.
@@ -28,7 +29,8 @@ public:
         double right;
         double bottom;
     };
-    // Only pixels that meet `bounds` are tested.
+    // Only pixels that meet `bounds` are tested; without bounds, the whole canvas.
+    void Fill(const Shape& inside, Rgb colour);
     void Fill(const Shape& inside, Rgb colour, Box bounds);
     void FillRect(double left, double top, double right, double bottom, Rgb colour);
     void FillDisc(double cx, double cy, double radius, Rgb colour);
@@ -39,4 +41,4 @@ private:
     Image image;
 };
 
-} // namespace editor_resources
+} // namespace pictures

@@ -1,31 +1,40 @@
-#include "shell/resources/Canvas.h"
+#include "platform/resources/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace game_resources {
+namespace pictures {
 
 namespace {
 
 constexpr int SubSamples = 4;
 
-std::uint32_t Opaque(Rgb c) {
-    return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 |
-           static_cast<std::uint32_t>(c.g) << 8 | c.b;
+double Channel(std::uint32_t pixel, int shift) {
+    return static_cast<double>((pixel >> shift) & 0xFF);
 }
 
-std::uint8_t Mix(std::uint32_t from, std::uint8_t to, double share) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<double>(from & 0xFF) * (1 - share) +
-                                                 static_cast<double>(to) * share));
+// `colour` covering `share` of the pixel, laid over it.
+std::uint32_t Over(std::uint32_t pixel, Rgb colour, double share) {
+    const double below = Channel(pixel, 24) / 255 * (1 - share);
+    const double alpha = share + below;
+    auto mix = [&](double top, int shift) {
+        return static_cast<std::uint32_t>(
+            std::lround((top * share + Channel(pixel, shift) * below) / alpha));
+    };
+    return static_cast<std::uint32_t>(std::lround(alpha * 255)) << 24 | mix(colour.r, 16) << 16 |
+           mix(colour.g, 8) << 8 | mix(colour.b, 0);
 }
 
 } // namespace
 
-Canvas::Canvas(int width, int height, Rgb background) {
+Canvas::Canvas(int width, int height) {
     image.width = width;
     image.height = height;
-    image.argb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                      Opaque(background));
+    image.argb.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+}
+
+Canvas::Canvas(int width, int height, Rgb background) : Canvas(width, height) {
+    FillRect(0, 0, width, height, background);
 }
 
 void Canvas::Fill(const Shape& inside, Rgb colour) {
@@ -46,17 +55,12 @@ void Canvas::Fill(const Shape& inside, Rgb colour, Box bounds) {
                     hits += inside(x + (sx + 0.5) / SubSamples, y + (sy + 0.5) / SubSamples);
                 }
             }
-            if (hits == 0) {
-                continue;
+            if (hits != 0) {
+                std::uint32_t& pixel = image.argb[(static_cast<std::size_t>(y) *
+                                                   static_cast<std::size_t>(image.width)) +
+                                                  static_cast<std::size_t>(x)];
+                pixel = Over(pixel, colour, static_cast<double>(hits) / (SubSamples * SubSamples));
             }
-            const double share = static_cast<double>(hits) / (SubSamples * SubSamples);
-            std::uint32_t& pixel =
-                image.argb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width)) +
-                           static_cast<std::size_t>(x)];
-            pixel = 0xFF000000u |
-                    static_cast<std::uint32_t>(Mix(pixel >> 16, colour.r, share)) << 16 |
-                    static_cast<std::uint32_t>(Mix(pixel >> 8, colour.g, share)) << 8 |
-                    Mix(pixel, colour.b, share);
         }
     }
 }
@@ -71,4 +75,4 @@ void Canvas::FillDisc(double cx, double cy, double radius, Rgb colour) {
          {cx - radius, cy - radius, cx + radius, cy + radius});
 }
 
-} // namespace game_resources
+} // namespace pictures

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace game_resources {
+namespace pictures {
 
-// A picture as 32-bit pixels 0xAARRGGBB, row-major, top row first. Pictures without
-// transparency have alpha 0xFF everywhere.
+// A picture as 32-bit pixels 0xAARRGGBB (not premultiplied), row-major, top row first. Pictures
+// without transparency have alpha 0xFF everywhere.
 struct Image {
     int width = 0;
     int height = 0;
@@ -18,4 +18,4 @@ struct Image {
     }
 };
 
-} // namespace game_resources
+} // namespace pictures
