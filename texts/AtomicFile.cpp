@@ -157,11 +157,13 @@ bool AtomicFile::SyncFolder() {
         return false;
     }
     // EINVAL: the file system has no sync for folders; there is nothing more to make durable.
-    const bool synced = calls.Fsync(folderFd) == 0 || errno == EINVAL;
-    const int syncError = errno;
-    calls.Close(folderFd);
-    errno = syncError;
-    return synced;
+    if (calls.Fsync(folderFd) != 0 && errno != EINVAL) {
+        const int syncError = errno;
+        calls.Close(folderFd);
+        errno = syncError;
+        return false;
+    }
+    return calls.Close(folderFd) == 0;
 }
 
 bool AtomicFile::Commit() {
