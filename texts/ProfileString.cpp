@@ -125,8 +125,8 @@ std::u16string ReadBack(std::u16string_view value, texts::PackEncoding encoding)
 
 // One key as the writes in order leave it.
 struct KeyState {
-    std::u16string_view key;      // its spelling for a new line
-    std::size_t scanned = 0;      // its index in the scan
+    std::u16string_view key;               // its spelling for a new line
+    std::size_t scanned = 0;               // its index in the scan
     std::optional<std::u16string> written; // the value stored over what the file holds
 };
 
@@ -356,8 +356,8 @@ ProfileWriteResult WriteProfileStrings(std::u16string_view section,
     case texts::OpenResult::Opened: {
         const SectionScan scan = ScanSection(opened.file, section, trimmed);
         if (scan.summary.readError != 0) {
-            return Failure(path,
-                           u"the file cannot be read (" + ErrorText(scan.summary.readError) + u").");
+            return Failure(path, u"the file cannot be read (" + ErrorText(scan.summary.readError) +
+                                     u").");
         }
         plan = PlanEdits(scan, section, trimmed);
         if (plan.edits.empty()) {
@@ -385,8 +385,8 @@ ProfileWriteResult WriteProfileStrings(std::u16string_view section,
     texts::AtomicFile save(calls);
     const auto saveFailure = [&] {
         const texts::AtomicFileError& error = save.Error();
-        return Failure(path, std::u16string(error.step) + u" failed (" + ErrorText(error.error) +
-                                 u").");
+        return Failure(path,
+                       std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").");
     };
     if (!save.Begin(fileName)) {
         return saveFailure();

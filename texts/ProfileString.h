@@ -73,8 +73,7 @@ struct ProfileEntry {
 // Stores the entries in section as that many WritePrivateProfileStringW calls in their order
 // would, in one replacement of the file: either all of them are stored or the file is left as
 // it was. One refused entry refuses them all.
-ProfileWriteResult WriteProfileStrings(std::u16string_view section,
-                                       std::span<const ProfileEntry> entries,
-                                       std::u16string_view path,
-                                       const texts::FileSystemCalls& calls =
-                                           texts::RealFileSystemCalls());
+ProfileWriteResult
+WriteProfileStrings(std::u16string_view section, std::span<const ProfileEntry> entries,
+                    std::u16string_view path,
+                    const texts::FileSystemCalls& calls = texts::RealFileSystemCalls());

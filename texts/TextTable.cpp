@@ -41,10 +41,10 @@ TextTable LoadTextTable(LANGID primaryLanguageId, std::u16string_view packPath) 
             // As with a read per key that passes the entry as its default: a missing key gives
             // the entry back without trailing blanks, an empty value leaves it.
             std::u16string text =
-                found[i] ? std::move(*found[i])
-                         : std::u16string(texts::CutText(
-                               texts::TrimTrailingBlanks(table.entries[i]),
-                               ProfileBufferCapacity - 1));
+                found[i]
+                    ? std::move(*found[i])
+                    : std::u16string(texts::CutText(texts::TrimTrailingBlanks(table.entries[i]),
+                                                    ProfileBufferCapacity - 1));
             if (!text.empty()) {
                 table.entries[i] = std::move(text);
             }

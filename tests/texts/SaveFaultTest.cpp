@@ -145,8 +145,8 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
                     << Utf8(result.reason);
                 EXPECT_EQ(Names(folder.Path()), namesBefore);
                 // Opening, syncing and closing the folder come after the file's own.
-                const bool folderSync =
-                    index == 1 && (call == Call::Open || call == Call::Fsync || call == Call::Close);
+                const bool folderSync = index == 1 && (call == Call::Open || call == Call::Fsync ||
+                                                       call == Call::Close);
                 const bool renamedWithoutWayBack =
                     scenario.before && !scenario.exchangeSupported && folderSync;
                 if (renamedWithoutWayBack) {
@@ -162,8 +162,8 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     EXPECT_GE(faults, 15);
 }
 
-const std::string LargePack = "[Other]\r\n" + std::string(300 * 1024, 'x') +
-                              "\r\n[VelkZobrel]\r\nSTART=Old\r\n";
+const std::string LargePack =
+    "[Other]\r\n" + std::string(300 * 1024, 'x') + "\r\n[VelkZobrel]\r\nSTART=Old\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveFaults,
@@ -222,8 +222,8 @@ TEST_F(FullDisk, LargePackWithTooLittleRoomIsKeptWhole) {
 
 TEST_F(FullDisk, NewFileThatDoesNotFitIsNotLeftBehind) {
     disk.Fill();
-    const ProfileWriteResult result = WritePrivateProfileStringW(
-        u"VelkZobrel", u"START", std::u16string(259, u'g'), U16(file));
+    const ProfileWriteResult result =
+        WritePrivateProfileStringW(u"VelkZobrel", u"START", std::u16string(259, u'g'), U16(file));
     EXPECT_FALSE(result);
     EXPECT_NE(Utf8(result.reason).find(std::strerror(ENOSPC)), std::string::npos);
     EXPECT_EQ(Names(disk.Path()), std::set<std::string>{"fill"});

@@ -18,8 +18,7 @@ SmallTmpfs::SmallTmpfs(std::size_t bytes) {
     }
     path = pattern;
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-    if (::mount("zobrel-test", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) !=
-        0) {
+    if (::mount("zobrel-test", path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
         problem = std::string("mounting a small tmpfs is not allowed here (") +
                   std::strerror(errno) + "); it needs root, as in CI";
         return;
