@@ -87,8 +87,12 @@ std::u16string AsUnits(std::string_view bytes, bool utf16) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zobrel-ini-fuzz-XXXXXX").string();
+    // Every save syncs to disk: in memory, that costs nothing and the fuzzer keeps its pace.
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "zobrel-ini-fuzz-XXXXXX").string();
     Require(::mkdtemp(pattern.data()) != nullptr, "temporary folder can be made");
     Folder() = pattern;
     std::atexit(RemoveFolder);
