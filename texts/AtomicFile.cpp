@@ -207,21 +207,55 @@ bool AtomicFile::Commit() {
     if (targetExists && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         return Fail(u"replacing the file");
     }
+    // Without exchange, a second name for the old file is the way back until the folder is
+    // synced; a file system without hard links goes without.
+    std::string oldFile;
+    if (targetExists && !LinkOldFile(oldFile)) {
+        return Fail(u"keeping the old file until the new one is in place");
+    }
     if (calls.Rename(temporary.c_str(), target.c_str()) != 0) {
+        const int renameError = errno;
+        if (!oldFile.empty()) {
+            calls.Unlink(oldFile.c_str());
+        }
+        errno = renameError;
         return Fail(targetExists ? u"replacing the file" : u"creating the file");
     }
     temporary.clear();
     if (!SyncFolder()) {
-        // A new file is taken back; a replaced one cannot be, on a file system without exchange.
         const int syncError = errno;
         if (!targetExists) {
             calls.Unlink(target.c_str());
+        } else if (!oldFile.empty() && calls.Rename(oldFile.c_str(), target.c_str()) == 0) {
+            oldFile.clear();
         }
-        errno = syncError;
-        error = {errno, u"syncing the folder"};
+        if (!oldFile.empty()) {
+            calls.Unlink(oldFile.c_str());
+        }
+        error = {syncError, u"syncing the folder"};
         return false;
     }
+    if (!oldFile.empty()) {
+        calls.Unlink(oldFile.c_str());
+    }
     return true;
+}
+
+bool AtomicFile::LinkOldFile(std::string& name) {
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = TemporaryName(target, attempt + 1000);
+        if (calls.Link(target.c_str(), candidate.c_str()) == 0) {
+            name = candidate;
+            return true;
+        }
+        if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS || errno == EMLINK) {
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
 }
 
 } // namespace texts

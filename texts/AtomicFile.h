@@ -14,8 +14,10 @@ struct AtomicFileError {
 };
 
 // Replaces a file all at once: the new content goes into a temporary file beside the target,
-// which is synced and then renamed over it, and the folder is synced after. Until Commit
-// succeeds the target keeps every byte it had; whatever fails, no temporary file is left. A
+// which is synced and then swapped with it (or renamed over it), and the folder is synced
+// after. When Commit fails the target keeps every byte it had (on a file system with neither
+// exchange nor hard links, a failed sync of the folder comes too late for that, and the new
+// file stays whole in its place); whatever fails, no temporary file is left. A
 // symbolic link is followed to its target and stays a link. An existing file keeps its
 // permissions and, where the system allows it, its owner and group.
 class AtomicFile {
@@ -37,6 +39,8 @@ private:
     bool Fail(std::u16string_view step);
     bool Flush();
     bool SyncFolder();
+    // A second name for the old file, or none where the file system has no hard links.
+    bool LinkOldFile(std::string& name);
     void Discard();
 
     const FileSystemCalls& calls;

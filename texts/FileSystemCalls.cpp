@@ -39,6 +39,10 @@ int FileSystemCalls::Exchange(const char* first, const char* second) const {
     return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
 }
 
+int FileSystemCalls::Link(const char* existing, const char* name) const {
+    return ::link(existing, name);
+}
+
 int FileSystemCalls::Unlink(const char* path) const {
     return ::unlink(path);
 }

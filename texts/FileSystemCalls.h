@@ -24,6 +24,7 @@ public:
     virtual int Rename(const char* from, const char* to) const;
     // Swaps the two names at once; fails with EINVAL where the file system cannot.
     virtual int Exchange(const char* first, const char* second) const;
+    virtual int Link(const char* existing, const char* name) const;
     virtual int Unlink(const char* path) const;
 };
 

@@ -17,12 +17,12 @@
 
 namespace {
 
-enum class Call { Open, Write, Fsync, Fchown, Fchmod, Close, Rename, Exchange, Count };
+enum class Call { Open, Write, Fsync, Fchown, Fchmod, Close, Rename, Exchange, Link, Count };
 constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> CallNames{
-    "open", "write", "fsync", "fchown", "fchmod", "close", "rename", "exchange"};
+    "open", "write", "fsync", "fchown", "fchmod", "close", "rename", "exchange", "link"};
 
-// The real calls, counted; one chosen call fails with a chosen errno. Without exchange, the
-// file system behaves like one that cannot swap two names.
+// The real calls, counted; one chosen call fails with a chosen errno. Without exchange or hard
+// links, the file system behaves like one that cannot swap two names or give a file two.
 class FaultyCalls : public texts::FileSystemCalls {
 public:
     struct Fault {
@@ -32,6 +32,7 @@ public:
     };
     std::optional<Fault> fault;
     bool exchangeSupported = true;
+    bool linksSupported = true;
     mutable std::array<int, static_cast<std::size_t>(Call::Count)> counts{};
 
     [[nodiscard]] int Count(Call call) const { return counts[static_cast<std::size_t>(call)]; }
@@ -69,6 +70,13 @@ public:
         }
         return Hit(Call::Exchange) ? -1 : FileSystemCalls::Exchange(first, second);
     }
+    int Link(const char* existing, const char* name) const override {
+        if (!linksSupported) {
+            errno = EPERM;
+            return -1;
+        }
+        return Hit(Call::Link) ? -1 : FileSystemCalls::Link(existing, name);
+    }
 
 private:
     bool Hit(Call call) const {
@@ -97,6 +105,7 @@ struct Scenario {
     const char* label;
     std::optional<std::string> before; // no file when empty
     bool exchangeSupported;
+    bool linksSupported;
 };
 
 class SaveFaults : public ::testing::TestWithParam<Scenario> {
@@ -120,6 +129,7 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     reset();
     FaultyCalls dryRun;
     dryRun.exchangeSupported = scenario.exchangeSupported;
+    dryRun.linksSupported = scenario.linksSupported;
     ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", entries, U16(file), dryRun));
     const std::string saved = ReadBytes(file);
     ASSERT_GE(dryRun.Count(Call::Write), 1);
@@ -136,6 +146,7 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
                 const std::set<std::string> namesBefore = Names(folder.Path());
                 FaultyCalls calls;
                 calls.exchangeSupported = scenario.exchangeSupported;
+                calls.linksSupported = scenario.linksSupported;
                 calls.fault = FaultyCalls::Fault{call, index, error};
                 const ProfileWriteResult result =
                     WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
@@ -147,11 +158,11 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
                 // Opening, syncing and closing the folder come after the file's own.
                 const bool folderSync = index == 1 && (call == Call::Open || call == Call::Fsync ||
                                                        call == Call::Close);
-                const bool renamedWithoutWayBack =
-                    scenario.before && !scenario.exchangeSupported && folderSync;
+                const bool renamedWithoutWayBack = scenario.before && !scenario.exchangeSupported &&
+                                                   !scenario.linksSupported && folderSync;
                 if (renamedWithoutWayBack) {
-                    // Without exchange the old file is gone once renamed over; what is there
-                    // is the whole new one, and the failed folder sync is still reported.
+                    // With neither, the old file is gone once renamed over; what is there is
+                    // the whole new one, and the failed folder sync is still reported.
                     EXPECT_EQ(ReadBytes(file), saved);
                 } else if (scenario.before) {
                     EXPECT_EQ(ReadBytes(file), *scenario.before);
@@ -167,10 +178,13 @@ const std::string LargePack =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveFaults,
-    ::testing::Values(Scenario{"small_pack", "[VelkZobrel]\r\nSTART=Old\r\n", true},
-                      Scenario{"large_pack", LargePack, true},
-                      Scenario{"new_file", std::nullopt, true},
-                      Scenario{"without_exchange", "[VelkZobrel]\r\nSTART=Old\r\n", false}),
+    ::testing::Values(Scenario{"small_pack", "[VelkZobrel]\r\nSTART=Old\r\n", true, true},
+                      Scenario{"large_pack", LargePack, true, true},
+                      Scenario{"new_file", std::nullopt, true, true},
+                      Scenario{"without_exchange", "[VelkZobrel]\r\nSTART=Old\r\n", false, true},
+                      Scenario{"new_file_without_exchange", std::nullopt, false, true},
+                      Scenario{"without_exchange_or_links", "[VelkZobrel]\r\nSTART=Old\r\n", false,
+                               false}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
 
 class FullDisk : public ::testing::Test {
