@@ -59,6 +59,10 @@ std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t to) {
     return from;
 }
 
+bool IsUtf16LineEnd(std::uint8_t low, std::uint8_t high) {
+    return high == 0 && (low == '\r' || low == '\n');
+}
+
 // Classifies one line from its characters as they arrive, keeping only what the limits allow.
 class LineParser {
 public:
@@ -323,6 +327,20 @@ ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
                 // The rest of a line that cannot matter, up to its line end, is not decoded.
                 const std::size_t skipFrom = position;
                 position = FindLineEnd(chunk.data(), position, filled);
+                if (position > skipFrom) {
+                    splitter.SkippedContent();
+                }
+                if (position == filled) {
+                    break;
+                }
+            }
+            if (utf16 && oddByte < 0 && splitter.CanSkipContent()) {
+                // The same for UTF-16, a whole unit at a time while both its bytes are here.
+                const std::size_t skipFrom = position;
+                while (position + 1 < filled &&
+                       !IsUtf16LineEnd(byteAt(position), byteAt(position + 1))) {
+                    position += 2;
+                }
                 if (position > skipFrom) {
                     splitter.SkippedContent();
                 }

@@ -204,8 +204,8 @@ EditPlan PlanEdits(const SectionScan& scan, std::u16string_view section,
     return plan;
 }
 
-// Copies the bytes [from, to) of the file, or to its end when `to` is empty, into the save.
-// Returns 0, or the errno of a failed read; a failed write shows in the save's own error.
+// Copies the bytes [from, to) of the file, or to its end when `to` is empty, into the save. A
+// failed read leaves its errno in readError; a failed write shows in the save's own error.
 bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
                std::optional<std::uint64_t> to, texts::AtomicFile& save, int& readError) {
     if (::lseek(file.Get(), static_cast<off_t>(from), SEEK_SET) < 0) {
