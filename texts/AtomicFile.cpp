@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace texts {
 
@@ -37,7 +38,13 @@ bool FollowLinks(std::string& path, int& error) {
             return false;
         }
         link.resize(static_cast<std::size_t>(size));
-        path = !link.empty() && link.front() == '/' ? link : FolderOf(path) + "/" + link;
+        if (link.empty() || link.front() != '/') {
+            std::string relative = FolderOf(path);
+            relative += '/';
+            relative += link;
+            link = std::move(relative);
+        }
+        path = std::move(link);
     }
     error = ELOOP;
     return false;
