@@ -180,8 +180,12 @@ bool AtomicFile::Commit() {
     if (targetExists) {
         struct stat own {};
         if (::fstat(fd, &own) == 0 && (own.st_uid != targetOwner || own.st_gid != targetGroup) &&
-            calls.Fchown(fd, targetOwner, targetGroup) != 0 && errno != EPERM) {
-            return Fail(u"keeping the owner of the file");
+            calls.Fchown(fd, targetOwner, targetGroup) != 0) {
+            // Only root gives a file away; an owner who is in the file's group keeps that.
+            if (errno != EPERM ||
+                (calls.Fchown(fd, static_cast<uid_t>(-1), targetGroup) != 0 && errno != EPERM)) {
+                return Fail(u"keeping the owner of the file");
+            }
         }
         // After the owner: a change of owner clears the set-id bits.
         if (calls.Fchmod(fd, targetMode) != 0) {

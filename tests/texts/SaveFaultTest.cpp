@@ -106,6 +106,7 @@ struct Scenario {
     std::optional<std::string> before; // no file when empty
     bool exchangeSupported;
     bool linksSupported;
+    bool foreignOwner = false; // the old file belongs to another user (when run as root)
 };
 
 class SaveFaults : public ::testing::TestWithParam<Scenario> {
@@ -124,8 +125,14 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
         std::filesystem::remove(file);
         if (scenario.before) {
             WriteBytes(file, *scenario.before);
+            if (scenario.foreignOwner) {
+                ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+            }
         }
     };
+    if (scenario.foreignOwner && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the old file to another owner";
+    }
     reset();
     FaultyCalls dryRun;
     dryRun.exchangeSupported = scenario.exchangeSupported;
@@ -183,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"new_file", std::nullopt, true, true},
                       Scenario{"without_exchange", "[VelkZobrel]\r\nSTART=Old\r\n", false, true},
                       Scenario{"new_file_without_exchange", std::nullopt, false, true},
+                      Scenario{"another_owner", "[VelkZobrel]\r\nSTART=Old\r\n", true, true, true},
                       Scenario{"without_exchange_or_links", "[VelkZobrel]\r\nSTART=Old\r\n", false,
                                false}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
