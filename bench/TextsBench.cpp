@@ -1,51 +1,95 @@
-// LoadTextTable reads the pack afresh for each of its eleven keys. The floor beside it reads the
-// same file once, line by line, in the same run; the ratio says what the fresh reads cost.
+// The text table and the editor's Save, each beside a floor measured in the same run:
+// - the table from a typical pack and from a 1 MB pack whose section comes last, against one
+//   plain read of the same file, line by line (target for the large pack: 3x);
+// - the editor's Save of all eleven fields into a 10 MB pack, against one atomic replacement of
+//   a file of that size (target: 3x).
+// Each iteration times the work and its floor alike, so the ratio compares them under the same
+// conditions of the run.
+#include "texts/AtomicFile.h"
 #include "texts/LanguagePack.h"
 #include "texts/ProfileString.h"
 #include "texts/TextTable.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
-class TypicalPack {
+using Clock = std::chrono::steady_clock;
+
+class BenchFolder {
 public:
-    TypicalPack() {
+    BenchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "zobrel-texts-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }
-        folder = pattern;
-        file = folder / "VelkZobrel.ini";
-        const char* text =
-            "; Language pack\r\n[VelkZobrel]\r\nZOBREL=Velk Zobrel\r\nSTART=Start\r\n"
-            "CANCEL=Cancel\r\nPAUSE=Pause\r\nCONTINUE=Continue\r\nGRID=Grid\r\n"
-            "SOUND=Sound\r\nSHOWNEXT=Show next brick\r\nSCORE=Score\r\n"
-            "NEXT=Next\r\nERROR=Error\r\n";
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        std::fputs(text, out);
-        std::fclose(out);
+        path = pattern;
     }
-    TypicalPack(const TypicalPack&) = delete;
-    TypicalPack& operator=(const TypicalPack&) = delete;
-    ~TypicalPack() {
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    ~BenchFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        std::filesystem::remove_all(path, ignored);
     }
 
-    std::filesystem::path folder;
-    std::filesystem::path file;
+    std::filesystem::path path;
 };
 
-const TypicalPack& Pack() {
-    static const TypicalPack pack;
-    return pack;
+const BenchFolder& Folder() {
+    static const BenchFolder folder;
+    return folder;
+}
+
+void WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+        std::abort();
+    }
+    std::fclose(out);
+}
+
+const std::string TypicalSection =
+    "[VelkZobrel]\r\nZOBREL=Velk Zobrel\r\nSTART=Start\r\n"
+    "CANCEL=Cancel\r\nPAUSE=Pause\r\nCONTINUE=Continue\r\nGRID=Grid\r\n"
+    "SOUND=Sound\r\nSHOWNEXT=Show next brick\r\nSCORE=Score\r\n"
+    "NEXT=Next\r\nERROR=Error\r\n";
+
+// Other sections of ordinary keys up to `size` bytes, then the pack's own section.
+std::string PackWithSectionLast(std::size_t size) {
+    std::string bytes = "; Language pack with other programs' sections first\r\n";
+    for (int section = 0; bytes.size() < size; ++section) {
+        bytes += "[Other" + std::to_string(section) + "]\r\n";
+        for (int key = 0; key < 20 && bytes.size() < size; ++key) {
+            bytes += "Key" + std::to_string(key) + " = a value of an ordinary length\r\n";
+        }
+    }
+    return bytes + TypicalSection;
+}
+
+const std::filesystem::path& TypicalPack() {
+    static const std::filesystem::path file = [] {
+        const auto path = Folder().path / "typical.ini";
+        WriteWhole(path, "; Language pack\r\n" + TypicalSection);
+        return path;
+    }();
+    return file;
+}
+
+const std::filesystem::path& LargePack() {
+    static const std::filesystem::path file = [] {
+        const auto path = Folder().path / "large.ini";
+        WriteWhole(path, PackWithSectionLast(std::size_t{1024} * 1024));
+        return path;
+    }();
+    return file;
 }
 
 // The floor: open the file once and read all of it, line by line.
@@ -60,18 +104,16 @@ std::size_t ReadFileOnce(const std::filesystem::path& file) {
     return lines;
 }
 
-void ReadTypicalPackOnce(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadFileOnce(Pack().file));
-    }
+void ReportRatio(benchmark::State& state, Clock::duration work, Clock::duration floor) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["floor_us"] =
+        std::chrono::duration<double, std::micro>(floor).count() / iterations;
+    state.counters["ratio_to_floor"] =
+        std::chrono::duration<double>(work).count() / std::chrono::duration<double>(floor).count();
 }
-BENCHMARK(ReadTypicalPackOnce);
 
-// Each iteration times the load and the floor alike, so the ratio compares them under the
-// same conditions of the run.
-void LoadTextTableFromTypicalPack(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    const std::u16string path = Pack().file.u16string();
+void LoadTextTableAgainstOneRead(benchmark::State& state, const std::filesystem::path& file) {
+    const std::u16string path = file.u16string();
     Clock::duration load{};
     Clock::duration floor{};
     for (auto _ : state) {
@@ -79,28 +121,82 @@ void LoadTextTableFromTypicalPack(benchmark::State& state) {
         TextTable table = LoadTextTable(LANG_ENGLISH, path);
         benchmark::DoNotOptimize(table);
         const auto loaded = Clock::now();
-        benchmark::DoNotOptimize(ReadFileOnce(Pack().file));
+        benchmark::DoNotOptimize(ReadFileOnce(file));
         const auto end = Clock::now();
         load += loaded - start;
         floor += end - loaded;
         state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["floor_us"] =
-        std::chrono::duration<double, std::micro>(floor).count() / iterations;
-    state.counters["ratio_to_floor"] =
-        std::chrono::duration<double>(load).count() / std::chrono::duration<double>(floor).count();
+    ReportRatio(state, load, floor);
+}
+
+void ReadTypicalPackOnce(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadFileOnce(TypicalPack()));
+    }
+}
+BENCHMARK(ReadTypicalPackOnce);
+
+void LoadTextTableFromTypicalPack(benchmark::State& state) {
+    LoadTextTableAgainstOneRead(state, TypicalPack());
 }
 BENCHMARK(LoadTextTableFromTypicalPack)->UseManualTime();
 
-// One lookup, for the cost of a single fresh read through the INI reader.
+void LoadTextTableFromLargePack(benchmark::State& state) {
+    LoadTextTableAgainstOneRead(state, LargePack());
+}
+BENCHMARK(LoadTextTableFromLargePack)->UseManualTime();
+
+// One lookup, for the cost of a single read through the INI reader.
 void ReadOneKey(benchmark::State& state) {
-    const std::u16string path = Pack().file.u16string();
+    const std::u16string path = TypicalPack().u16string();
     for (auto _ : state) {
         std::u16string text = GetPrivateProfileStringW(PackSection, u"ERROR", u"", 260, path);
         benchmark::DoNotOptimize(text);
     }
 }
 BENCHMARK(ReadOneKey);
+
+// What the editor's Save does with all eleven fields filled: one WriteProfileStrings call. The
+// values change at every iteration, so that every save really rewrites the file. The floor
+// replaces a file of the same size with bytes already in memory.
+void EditorSaveOfLargePack(benchmark::State& state) {
+    const auto pack = Folder().path / "save.ini";
+    const auto plain = Folder().path / "plain.bin";
+    const std::string bytes = PackWithSectionLast(std::size_t{10} * 1024 * 1024);
+    WriteWhole(pack, bytes);
+    WriteWhole(plain, bytes);
+    const std::u16string path = pack.u16string();
+    std::array<std::u16string, PackKeyCount> texts;
+    std::vector<ProfileEntry> entries(PackKeyCount);
+    Clock::duration save{};
+    Clock::duration floor{};
+    int round = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < PackKeyCount; ++i) {
+            texts[i] = u"Text " + std::u16string(1, static_cast<char16_t>(u'A' + round % 2));
+            entries[i] = {PackKeys[i], texts[i]};
+        }
+        ++round;
+        const auto start = Clock::now();
+        if (!WriteProfileStrings(PackSection, entries, path)) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        const auto saved = Clock::now();
+        texts::AtomicFile replacement;
+        if (!replacement.Begin(plain.string()) || !replacement.Write(bytes) ||
+            !replacement.Commit()) {
+            state.SkipWithError("the floor's replacement failed");
+            break;
+        }
+        const auto end = Clock::now();
+        save += saved - start;
+        floor += end - saved;
+        state.SetIterationTime(std::chrono::duration<double>(saved - start).count());
+    }
+    ReportRatio(state, save, floor);
+}
+BENCHMARK(EditorSaveOfLargePack)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

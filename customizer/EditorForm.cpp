@@ -6,6 +6,9 @@
 #include "platform/windows/WindowOperations.h"
 #include "texts/SystemLocale.h"
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 constexpr int RowTop = 15;
@@ -44,28 +47,25 @@ void EditorForm::SetPackPath(std::u16string_view path) {
 
 void EditorForm::LoadPack(std::u16string_view path) {
     SetPackPath(path);
-    const std::u16string file = pack.Full();
+    const std::vector<std::optional<std::u16string>> values =
+        ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, pack.Full());
     for (int row = 0; row < RowCount; ++row) {
-        const std::u16string value = GetPrivateProfileStringW(
-            PackSection, PackKeys[static_cast<std::size_t>(row)], u"", ProfileBufferCapacity, file);
-        SetWindowTextW(Field(row), value.c_str());
+        const std::optional<std::u16string>& value = values[static_cast<std::size_t>(row)];
+        SetWindowTextW(Field(row), value ? value->c_str() : u"");
     }
 }
 
 ProfileWriteResult EditorForm::SavePack() {
-    const std::u16string file = pack.Full();
+    std::array<std::u16string, PackKeyCount> texts;
+    std::vector<ProfileEntry> entries;
     for (int row = 0; row < RowCount; ++row) {
-        const std::u16string text = FieldText(row);
-        if (text.empty()) {
-            continue;
-        }
-        ProfileWriteResult result = WritePrivateProfileStringW(
-            PackSection, PackKeys[static_cast<std::size_t>(row)], text, file);
-        if (!result) {
-            return result;
+        const auto index = static_cast<std::size_t>(row);
+        texts[index] = FieldText(row);
+        if (!texts[index].empty()) {
+            entries.push_back({PackKeys[index], texts[index]});
         }
     }
-    return ProfileWriteResult{true, {}};
+    return WriteProfileStrings(PackSection, entries, pack.Full());
 }
 
 ProfileWriteResult EditorForm::SavePackAs(std::u16string_view path) {

@@ -38,8 +38,8 @@ public:
     // Every field is replaced; what the file lacks, or a file that cannot be read, gives empty
     // fields.
     void LoadPack(std::u16string_view path);
-    // Writes each non-empty field; stops at the first write that fails and returns its result,
-    // so the file keeps what it held before that write.
+    // Writes every non-empty field in one replacement of the file: all of them are saved, or
+    // none and the file keeps every byte it held.
     ProfileWriteResult SavePack();
     ProfileWriteResult SavePackAs(std::u16string_view path);
 

@@ -63,11 +63,36 @@ std::u16string AsRead(std::u16string_view value, bool utf8File) {
     return std::u16string(texts::CutText(text, 259));
 }
 
+// The file's text as code units: UTF-16 units after the byte order mark (a last odd byte as one
+// unit of its own), or the bytes themselves.
+std::u16string AsUnits(std::string_view bytes, bool utf16) {
+    std::u16string units;
+    if (!utf16) {
+        for (const char byte : bytes) {
+            units.push_back(static_cast<unsigned char>(byte));
+        }
+        return units;
+    }
+    std::size_t i = 2;
+    for (; i + 1 < bytes.size(); i += 2) {
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    }
+    if (i < bytes.size()) {
+        units.push_back(static_cast<char16_t>(0xD800 | static_cast<unsigned char>(bytes[i])));
+    }
+    return units;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zobrel-ini-fuzz-XXXXXX").string();
+    // Every save syncs to disk: in memory, that costs nothing and the fuzzer keeps its pace.
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "zobrel-ini-fuzz-XXXXXX").string();
     Require(::mkdtemp(pattern.data()) != nullptr, "temporary folder can be made");
     Folder() = pattern;
     std::atexit(RemoveFolder);
@@ -107,20 +132,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool utf16 = fileBytes.size() >= 2 && fileBytes.substr(0, 2) == "\xFF\xFE";
     const std::u16string stored = GetPrivateProfileStringW(section, key, u"", 260, path);
-    Require(stored == AsRead(value, !utf16), "the stored value reads back");
+    // A value that already read so leaves the file as it was.
+    const bool untouched = after == fileBytes && stored == texts::CutText(value, 259);
+    Require(stored == AsRead(value, !utf16) || untouched, "the stored value reads back");
 
-    // The old bytes surround the change, and only one old line's text was replaced.
+    // The old text surrounds the change, and only one old line's text was replaced. Compared as
+    // text: in UTF-16 the bytes 0D and 0A also occur inside other characters.
+    const std::u16string oldText = AsUnits(fileBytes, utf16);
+    const std::u16string newText = AsUnits(after, utf16);
     std::size_t prefix = 0;
-    while (prefix < fileBytes.size() && prefix < after.size() &&
-           fileBytes[prefix] == after[prefix]) {
+    while (prefix < oldText.size() && prefix < newText.size() &&
+           oldText[prefix] == newText[prefix]) {
         ++prefix;
     }
     std::size_t suffix = 0;
-    while (suffix < fileBytes.size() - prefix && suffix < after.size() - prefix &&
-           fileBytes[fileBytes.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+    while (suffix < oldText.size() - prefix && suffix < newText.size() - prefix &&
+           oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix]) {
         ++suffix;
     }
-    const std::string_view removed = fileBytes.substr(prefix, fileBytes.size() - prefix - suffix);
-    Require(removed.find_first_of("\r\n") == std::string_view::npos, "no old line end is lost");
+    const std::u16string_view removed =
+        std::u16string_view(oldText).substr(prefix, oldText.size() - prefix - suffix);
+    Require(removed.find_first_of(u"\r\n") == std::u16string_view::npos, "no old line end is lost");
+
+    // The same entries saved at once give the bytes that one write per entry gives.
+    const std::u16string second = texts::DecodeUtf8(input.substr(0, valueSize / 2));
+    const std::array<ProfileEntry, 3> entries{
+        ProfileEntry{key, value}, ProfileEntry{u"NEXT", second}, ProfileEntry{u"zobrel", second}};
+    if (oneLine && second.find_first_of(u"\r\n") == std::u16string::npos) {
+        WriteAll(file, fileBytes);
+        for (const ProfileEntry& entry : entries) {
+            Require(bool(WritePrivateProfileStringW(section, entry.key, entry.value, path)),
+                    "each entry is stored");
+        }
+        const std::string oneByOne = ReadAll(file);
+        WriteAll(file, fileBytes);
+        Require(bool(WriteProfileStrings(section, entries, path)), "the entries are stored");
+        Require(ReadAll(file) == oneByOne, "one save gives the bytes of one write per entry");
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,29 +27,61 @@ std::u16string IniLine::ValueText(std::size_t count) const {
     return std::u16string(CutText(text, count));
 }
 
+std::size_t IniLine::ValueTextLength() const {
+    const bool quoted =
+        valueLength >= 2 && (value[0] == u'"' || value[0] == u'\'') && lastValueUnit == value[0];
+    return quoted ? valueLength - 2 : valueLength;
+}
+
 namespace {
 
 constexpr char16_t CarriageReturn = u'\r';
 constexpr char16_t LineFeed = u'\n';
 constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
 
+// The first CR or LF in data[from, to), or to. Eight bytes at a time: skipped lines make up
+// most of a large pack.
+std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t to) {
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t word) { return (word - Ones) & ~word & Highs; };
+    while (from + 8 <= to) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + from, sizeof word);
+        if ((hasZeroByte(word ^ (Ones * '\r')) | hasZeroByte(word ^ (Ones * '\n'))) != 0) {
+            break;
+        }
+        from += 8;
+    }
+    while (from < to && data[from] != '\r' && data[from] != '\n') {
+        ++from;
+    }
+    return from;
+}
+
+bool IsUtf16LineEnd(std::uint8_t low, std::uint8_t high) {
+    return high == 0 && (low == '\r' || low == '\n');
+}
+
 // Classifies one line from its characters as they arrive, keeping only what the limits allow.
 class LineParser {
 public:
     explicit LineParser(ScanLimits limits) : limits(limits) {}
 
-    void Feed(char16_t unit) {
+    // end: the offset just after the unit.
+    void Feed(char16_t unit, std::uint64_t end) {
         switch (state) {
         case State::Leading:
             if (IsBlank(unit)) {
                 return;
             }
             line.blank = false;
-            if (unit == u';') {
-                state = State::Ignored;
-            } else if (unit == u'[') {
+            if (unit == u'[') {
                 state = State::SectionName;
+            } else if (unit == u';' || sectionLinesOnly) {
+                state = State::Ignored;
             } else if (unit == u'=') {
+                line.valueBegin = end;
                 state = State::ValueLeading;
             } else {
                 state = State::KeyName;
@@ -64,6 +97,7 @@ public:
             return;
         case State::KeyName:
             if (unit == u'=') {
+                line.valueBegin = end;
                 state = State::ValueLeading;
             } else {
                 AppendName(unit);
@@ -102,7 +136,8 @@ public:
         return line;
     }
 
-    void Reset() {
+    void Reset(bool onlySectionLines) {
+        sectionLinesOnly = onlySectionLines;
         line.kind = LineKind::Other;
         line.blank = true;
         line.name.clear();
@@ -110,6 +145,7 @@ public:
         line.value.clear();
         line.valueLength = 0;
         line.lastValueUnit = 0;
+        line.valueBegin = 0;
         pendingBlanks.clear();
         pendingBlanksCut = false;
         valueCount = 0;
@@ -163,12 +199,13 @@ private:
     std::u16string pendingBlanks;
     bool pendingBlanksCut = false;
     std::size_t valueCount = 0;
+    bool sectionLinesOnly = false;
 };
 
 // Splits the decoded text into lines and hands each to the visitor.
 class LineSplitter {
 public:
-    LineSplitter(ScanLimits limits, const std::function<bool(const IniLine&)>& visit,
+    LineSplitter(ScanLimits limits, const std::function<ScanNext(const IniLine&)>& visit,
                  std::uint64_t start)
         : parser(limits), visit(visit), lineBegin(start) {}
 
@@ -197,7 +234,7 @@ public:
             return Emit();
         }
         lineOpen = true;
-        parser.Feed(unit);
+        parser.Feed(unit, offset + size);
         return true;
     }
 
@@ -229,15 +266,15 @@ private:
         line.begin = lineBegin;
         line.contentEnd = contentEnd;
         line.end = lineEnd;
-        const bool goOn = visit(line);
-        parser.Reset();
+        const ScanNext next = visit(line);
+        parser.Reset(next == ScanNext::SectionLinesOnly);
         lineBegin = lineEnd;
         lineOpen = false;
-        return goOn;
+        return next != ScanNext::Stop;
     }
 
     LineParser parser;
-    const std::function<bool(const IniLine&)>& visit;
+    const std::function<ScanNext(const IniLine&)>& visit;
     std::uint64_t lineBegin;
     std::uint64_t contentEnd = 0;
     std::uint64_t lineEnd = 0;
@@ -249,7 +286,7 @@ private:
 } // namespace
 
 ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
-                        const std::function<bool(const IniLine&)>& visit) {
+                        const std::function<ScanNext(const IniLine&)>& visit) {
     ScanSummary summary;
     if (::lseek(file.Get(), 0, SEEK_SET) != 0) {
         summary.readError = errno;
@@ -289,8 +326,20 @@ ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
             if (!utf16 && decoder.Idle() && splitter.CanSkipContent()) {
                 // The rest of a line that cannot matter, up to its line end, is not decoded.
                 const std::size_t skipFrom = position;
-                while (position < filled && chunk[position] != '\r' && chunk[position] != '\n') {
-                    ++position;
+                position = FindLineEnd(chunk.data(), position, filled);
+                if (position > skipFrom) {
+                    splitter.SkippedContent();
+                }
+                if (position == filled) {
+                    break;
+                }
+            }
+            if (utf16 && oddByte < 0 && splitter.CanSkipContent()) {
+                // The same for UTF-16, a whole unit at a time while both its bytes are here.
+                const std::size_t skipFrom = position;
+                while (position + 1 < filled &&
+                       !IsUtf16LineEnd(byteAt(position), byteAt(position + 1))) {
+                    position += 2;
                 }
                 if (position > skipFrom) {
                     splitter.SkippedContent();

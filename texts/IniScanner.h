@@ -34,8 +34,10 @@ struct IniLine {
     std::u16string value;
     std::size_t valueLength = 0;
     char16_t lastValueUnit = 0;
-    // Byte offsets in the file: the line's start, the start of its line end, and its end.
+    // Byte offsets in the file: the line's start, the byte after a key line's first "=", the
+    // start of its line end, and its end.
     std::uint64_t begin = 0;
+    std::uint64_t valueBegin = 0;
     std::uint64_t contentEnd = 0;
     std::uint64_t end = 0;
 
@@ -44,6 +46,8 @@ struct IniLine {
     // The value with blanks and one pair of enclosing quotes removed, cut to `count` characters
     // (never splitting a surrogate pair). Needs a value limit of at least count + 2.
     [[nodiscard]] std::u16string ValueText(std::size_t count) const;
+    // The length of that value uncut.
+    [[nodiscard]] std::size_t ValueTextLength() const;
 };
 
 struct ScanLimits {
@@ -61,8 +65,13 @@ struct ScanSummary {
     int readError = 0;            // errno of a failed read, 0 when none
 };
 
-// Calls visit for each line in order until it returns false. The file is read from its start.
+// What the visitor wants next. Where only section lines matter, every other line is passed
+// over unread after its first character, and visited as LineKind::Other.
+enum class ScanNext { Stop, AllLines, SectionLinesOnly };
+
+// Calls visit for each line in order until it returns Stop. The file is read from its start;
+// the first line is visited as if the visitor had asked for all lines.
 ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
-                        const std::function<bool(const IniLine&)>& visit);
+                        const std::function<ScanNext(const IniLine&)>& visit);
 
 } // namespace texts

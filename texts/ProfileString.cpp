@@ -1,11 +1,10 @@
 #include "texts/ProfileString.h"
 
+#include "texts/AtomicFile.h"
 #include "texts/FileDescriptor.h"
 #include "texts/IniScanner.h"
 #include "texts/TextCodec.h"
 
-#include <QSaveFile>
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -15,6 +14,7 @@
 
 using texts::IniLine;
 using texts::LineKind;
+using texts::ScanNext;
 
 namespace {
 
@@ -38,7 +38,7 @@ ProfileWriteResult Failure(std::u16string_view path, std::u16string_view problem
     return {false, Describe(path, problem)};
 }
 
-// Where the new text goes: the bytes [begin, end) of the file are replaced by it.
+// Where new text goes: the bytes [begin, end) of the file are replaced by it.
 struct Edit {
     std::uint64_t begin = 0;
     std::uint64_t end = 0;
@@ -47,78 +47,172 @@ struct Edit {
 
 constexpr std::u16string_view LineEnd = u"\r\n";
 
-struct EditPlan {
-    Edit edit;
-    texts::PackEncoding encoding = texts::PackEncoding::Utf8;
-    int readError = 0;
+// What the file holds for one key asked for: the first line of it in the first section.
+struct KeyInFile {
+    bool found = false;
+    std::uint64_t valueBegin = 0;
+    std::uint64_t contentEnd = 0;
+    std::optional<std::u16string> value; // as read; empty when longer than any value written
 };
 
-EditPlan PlanEdit(const texts::FileDescriptor& file, std::u16string_view section,
-                  std::u16string_view key, std::u16string_view value) {
-    std::u16string keyLine(key);
-    keyLine += u'=';
-    keyLine += value;
-
-    bool inSection = false;
+struct SectionScan {
+    std::vector<KeyInFile> keys;
     bool sectionFound = false;
-    std::optional<IniLine> keyFound;
     std::uint64_t sectionTail = 0; // after the section's last non-blank line
     bool sectionTailHasLineEnd = true;
-    const texts::ScanLimits limits{std::max(section.size(), key.size()) + 1, 0};
-    const texts::ScanSummary summary = ScanIniFile(file, limits, [&](const IniLine& line) {
+    texts::ScanSummary summary;
+};
+
+SectionScan ScanSection(const texts::FileDescriptor& file, std::u16string_view section,
+                        std::span<const ProfileEntry> entries) {
+    SectionScan scan;
+    scan.keys.resize(entries.size());
+    std::size_t nameLimit = section.size();
+    std::size_t valueLimit = 0;
+    for (const ProfileEntry& entry : entries) {
+        nameLimit = std::max(nameLimit, entry.key.size());
+        valueLimit = std::max(valueLimit, entry.value.size());
+    }
+    std::size_t missing = entries.size();
+    bool inSection = false;
+    const texts::ScanLimits limits{nameLimit + 1, valueLimit + 2};
+    scan.summary = ScanIniFile(file, limits, [&](const IniLine& line) {
         if (line.kind == LineKind::Section) {
             if (inSection) {
-                return false; // the section ends here
+                return ScanNext::Stop; // the section ends here
             }
-            inSection = sectionFound = line.NameIs(section);
-        } else if (inSection && line.kind == LineKind::Key && line.NameIs(key)) {
-            keyFound = line;
-            return false;
+            inSection = scan.sectionFound = line.NameIs(section);
+        } else if (inSection && line.kind == LineKind::Key) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                KeyInFile& key = scan.keys[i];
+                if (key.found || !line.NameIs(entries[i].key)) {
+                    continue;
+                }
+                key.found = true;
+                key.valueBegin = line.valueBegin;
+                key.contentEnd = line.contentEnd;
+                if (line.ValueTextLength() <= valueLimit) {
+                    key.value = line.ValueText(valueLimit);
+                }
+                --missing;
+            }
+            if (missing == 0) {
+                return ScanNext::Stop;
+            }
         }
         if (inSection && !line.blank) {
-            sectionTail = line.end;
-            sectionTailHasLineEnd = line.HasLineEnd();
+            scan.sectionTail = line.end;
+            scan.sectionTailHasLineEnd = line.HasLineEnd();
         }
-        return true;
+        return inSection ? ScanNext::AllLines : ScanNext::SectionLinesOnly;
     });
+    return scan;
+}
+
+// What the reading rules make of a value once it is stored in a file of that encoding.
+std::u16string ReadBack(std::u16string_view value, texts::PackEncoding encoding) {
+    std::u16string stored(value);
+    if (encoding != texts::PackEncoding::Utf16Le) {
+        stored = texts::DecodeUtf8(texts::EncodeUtf8(stored)); // unpaired surrogates
+    }
+    std::u16string_view text = texts::TrimBlanks(stored);
+    if (text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') &&
+        text.back() == text.front()) {
+        text = text.substr(1, text.size() - 2);
+    }
+    return std::u16string(text);
+}
+
+// One key as the writes in order leave it.
+struct KeyState {
+    std::u16string_view key;               // its spelling for a new line
+    std::size_t scanned = 0;               // its index in the scan
+    std::optional<std::u16string> written; // the value stored over what the file holds
+};
+
+struct EditPlan {
+    std::vector<Edit> edits; // in file order; none when nothing changes
+    texts::PackEncoding encoding = texts::PackEncoding::Utf8;
+};
+
+// The edits that the writes, made one after another, would make.
+EditPlan PlanEdits(const SectionScan& scan, std::u16string_view section,
+                   std::span<const ProfileEntry> entries) {
+    const texts::PackEncoding encoding = scan.summary.encoding;
+    std::vector<KeyState> states;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ProfileEntry& entry = entries[i];
+        auto state = std::find_if(states.begin(), states.end(), [&](const KeyState& known) {
+            return texts::EqualsIgnoringCase(known.key, entry.key);
+        });
+        if (state == states.end()) {
+            states.push_back({entry.key, i, std::nullopt});
+            state = states.end() - 1;
+        }
+        const KeyInFile& inFile = scan.keys[state->scanned];
+        std::optional<std::u16string> current;
+        if (state->written) {
+            current = ReadBack(*state->written, encoding);
+        } else if (inFile.found) {
+            current = inFile.value;
+        }
+        if (!current || *current != entry.value) {
+            state->written = std::u16string(entry.value);
+        }
+    }
 
     EditPlan plan;
-    plan.encoding = summary.encoding;
-    plan.readError = summary.readError;
-    if (keyFound) {
-        plan.edit = {keyFound->begin, keyFound->contentEnd, keyLine};
-        return plan;
+    plan.encoding = encoding;
+    std::u16string added;
+    for (const KeyState& state : states) {
+        if (!state.written) {
+            continue;
+        }
+        const KeyInFile& inFile = scan.keys[state.scanned];
+        if (inFile.found) {
+            plan.edits.push_back({inFile.valueBegin, inFile.contentEnd, *state.written});
+        } else {
+            added += state.key;
+            added += u'=';
+            added += *state.written;
+            added += LineEnd;
+        }
     }
-    if (sectionFound) {
-        std::u16string text(sectionTailHasLineEnd ? u"" : LineEnd);
-        text += keyLine;
-        text += LineEnd;
-        plan.edit = {sectionTail, sectionTail, text};
-        return plan;
+    if (!added.empty()) {
+        if (scan.sectionFound) {
+            std::u16string text(scan.sectionTailHasLineEnd ? u"" : LineEnd);
+            text += added;
+            plan.edits.push_back({scan.sectionTail, scan.sectionTail, text});
+        } else {
+            // A new section at the end of the text, after a line end of its own if the file
+            // lacks one.
+            const texts::ScanSummary& summary = scan.summary;
+            std::u16string text;
+            if (summary.textEnd > summary.signatureSize && !summary.endsWithLineEnd) {
+                text += LineEnd;
+            }
+            text += u'[';
+            text += section;
+            text += u']';
+            text += LineEnd;
+            text += added;
+            plan.edits.push_back({summary.textEnd, summary.textEnd, text});
+        }
     }
-    // A new section at the end of the text, after a line end of its own if the file lacks one.
-    std::u16string text;
-    if (summary.textEnd > summary.signatureSize && !summary.endsWithLineEnd) {
-        text += LineEnd;
-    }
-    text += u'[';
-    text += section;
-    text += u']';
-    text += LineEnd;
-    text += keyLine;
-    text += LineEnd;
-    plan.edit = {summary.textEnd, summary.textEnd, text};
+    std::sort(plan.edits.begin(), plan.edits.end(),
+              [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
     return plan;
 }
 
-// Copies the bytes [from, to) of the file, or to its end when `to` is empty, into the save.
+// Copies the bytes [from, to) of the file, or to its end when `to` is empty, into the save. A
+// failed read leaves its errno in readError; a failed write shows in the save's own error.
 bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
-               std::optional<std::uint64_t> to, QSaveFile& save, int& error) {
+               std::optional<std::uint64_t> to, texts::AtomicFile& save, int& readError) {
     if (::lseek(file.Get(), static_cast<off_t>(from), SEEK_SET) < 0) {
-        error = errno;
+        readError = errno;
         return false;
     }
-    std::array<char, std::size_t{64} * 1024> chunk; // filled by reads before use
+    std::array<char, std::size_t{256} * 1024> chunk; // filled by reads before use
     std::uint64_t left = to ? *to - from : 0;
     while (!to || left > 0) {
         const std::size_t want =
@@ -126,18 +220,18 @@ bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
                : chunk.size();
         const long count = file.Read(chunk.data(), want);
         if (count < 0) {
-            error = errno;
+            readError = errno;
             return false;
         }
         if (count == 0) {
             // The file shrank under us: what it held is no longer known.
             if (to) {
-                error = EIO;
+                readError = EIO;
                 return false;
             }
             return true;
         }
-        if (save.write(chunk.data(), count) != count) {
+        if (!save.Write(std::string_view(chunk.data(), static_cast<std::size_t>(count)))) {
             return false;
         }
         left -= static_cast<std::uint64_t>(count);
@@ -145,11 +239,74 @@ bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
     return true;
 }
 
-std::u16string ToU16(const QString& text) {
-    return text.toStdU16String();
+std::optional<std::u16string> CheckNames(std::u16string_view section,
+                                         std::span<const ProfileEntry> entries) {
+    if (section.empty() || HasLineBreak(section) ||
+        section.find(u']') != std::u16string_view::npos) {
+        return u"the section name is empty or does not fit on one line.";
+    }
+    for (const ProfileEntry& entry : entries) {
+        const std::u16string_view key = entry.key;
+        if (key.empty() || HasLineBreak(key) || key.find(u'=') != std::u16string_view::npos ||
+            key.front() == u';' || key.front() == u'[') {
+            return u"the key name is empty or not a valid key.";
+        }
+        if (HasLineBreak(entry.value)) {
+            return u"the value holds a line break; a value is one line of text.";
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
+
+std::vector<std::optional<std::u16string>>
+ReadProfileStrings(std::u16string_view section, std::span<const std::u16string_view> keys,
+                   std::size_t capacity, std::u16string_view path) {
+    std::vector<std::optional<std::u16string>> found(keys.size());
+    if (capacity == 0) {
+        return found;
+    }
+    capacity = std::min(capacity, MaxProfileCapacity);
+    const std::size_t room = capacity - 1;
+    const std::u16string_view wantedSection = texts::TrimBlanks(section);
+    std::vector<std::u16string_view> wanted;
+    std::size_t nameLimit = wantedSection.size();
+    std::size_t missing = 0;
+    for (const std::u16string_view key : keys) {
+        wanted.push_back(texts::TrimBlanks(key));
+        nameLimit = std::max(nameLimit, wanted.back().size());
+        missing += wanted.back().empty() ? 0 : 1;
+    }
+    if (wantedSection.empty() || missing == 0 || path.empty()) {
+        return found;
+    }
+    texts::OpenedFile opened = texts::OpenRegularFileForReading(texts::EncodeUtf8(path));
+    if (opened.result != texts::OpenResult::Opened) {
+        return found;
+    }
+    bool inSection = false;
+    ScanIniFile(opened.file, {nameLimit + 1, room + 2}, [&](const IniLine& line) {
+        if (line.kind == LineKind::Section) {
+            if (inSection) {
+                return ScanNext::Stop;
+            }
+            inSection = line.NameIs(wantedSection);
+        } else if (inSection && line.kind == LineKind::Key) {
+            for (std::size_t i = 0; i < wanted.size(); ++i) {
+                if (!found[i] && !wanted[i].empty() && line.NameIs(wanted[i])) {
+                    found[i] = line.ValueText(room);
+                    --missing;
+                }
+            }
+            if (missing == 0) {
+                return ScanNext::Stop;
+            }
+        }
+        return inSection ? ScanNext::AllLines : ScanNext::SectionLinesOnly;
+    });
+    return found;
+}
 
 std::u16string GetPrivateProfileStringW(std::u16string_view section, std::u16string_view key,
                                         std::u16string_view defaultValue, std::size_t capacity,
@@ -157,79 +314,67 @@ std::u16string GetPrivateProfileStringW(std::u16string_view section, std::u16str
     if (capacity == 0) {
         return {};
     }
-    capacity = std::min(capacity, MaxProfileCapacity);
-    const std::size_t room = capacity - 1;
-    std::u16string_view wantedSection = texts::TrimBlanks(section);
-    std::u16string_view wantedKey = texts::TrimBlanks(key);
-    std::optional<std::u16string> found;
-    if (!wantedSection.empty() && !wantedKey.empty() && !path.empty()) {
-        texts::OpenedFile opened = texts::OpenRegularFileForReading(texts::EncodeUtf8(path));
-        if (opened.result == texts::OpenResult::Opened) {
-            bool inSection = false;
-            const texts::ScanLimits limits{std::max(wantedSection.size(), wantedKey.size()) + 1,
-                                           room + 2};
-            ScanIniFile(opened.file, limits, [&](const IniLine& line) {
-                if (line.kind == LineKind::Section) {
-                    if (inSection) {
-                        return false;
-                    }
-                    inSection = line.NameIs(wantedSection);
-                    return true;
-                }
-                if (inSection && line.kind == LineKind::Key && line.NameIs(wantedKey)) {
-                    found = line.ValueText(room);
-                    return false;
-                }
-                return true;
-            });
-        }
-    }
+    std::optional<std::u16string> found =
+        std::move(ReadProfileStrings(section, std::span(&key, 1), capacity, path).front());
     if (found) {
         return std::move(*found);
     }
+    const std::size_t room = std::min(capacity, MaxProfileCapacity) - 1;
     return std::u16string(texts::CutText(texts::TrimTrailingBlanks(defaultValue), room));
 }
 
 ProfileWriteResult WritePrivateProfileStringW(std::u16string_view section, std::u16string_view key,
                                               std::u16string_view value, std::u16string_view path) {
+    const ProfileEntry entry{key, value};
+    return WriteProfileStrings(section, std::span(&entry, 1), path);
+}
+
+ProfileWriteResult WriteProfileStrings(std::u16string_view section,
+                                       std::span<const ProfileEntry> entries,
+                                       std::u16string_view path,
+                                       const texts::FileSystemCalls& calls) {
     section = texts::TrimBlanks(section);
-    key = texts::TrimBlanks(key);
+    std::vector<ProfileEntry> trimmed;
+    trimmed.reserve(entries.size());
+    for (const ProfileEntry& entry : entries) {
+        trimmed.push_back({texts::TrimBlanks(entry.key), entry.value});
+    }
     if (path.empty()) {
         return Failure(path, u"no file name was given.");
     }
-    if (section.empty() || HasLineBreak(section) ||
-        section.find(u']') != std::u16string_view::npos) {
-        return Failure(path, u"the section name is empty or does not fit on one line.");
+    if (const auto refused = CheckNames(section, trimmed)) {
+        return Failure(path, *refused);
     }
-    if (key.empty() || HasLineBreak(key) || key.find(u'=') != std::u16string_view::npos ||
-        key.front() == u';' || key.front() == u'[') {
-        return Failure(path, u"the key name is empty or not a valid key.");
-    }
-    if (HasLineBreak(value)) {
-        return Failure(path, u"the value holds a line break; a value is one line of text.");
+    if (trimmed.empty()) {
+        return {true, {}};
     }
 
     const std::string fileName = texts::EncodeUtf8(path);
     texts::OpenedFile opened = texts::OpenRegularFileForReading(fileName);
     EditPlan plan;
     switch (opened.result) {
-    case texts::OpenResult::Opened:
+    case texts::OpenResult::Opened: {
+        const SectionScan scan = ScanSection(opened.file, section, trimmed);
+        if (scan.summary.readError != 0) {
+            return Failure(path, u"the file cannot be read (" + ErrorText(scan.summary.readError) +
+                                     u").");
+        }
+        plan = PlanEdits(scan, section, trimmed);
+        if (plan.edits.empty()) {
+            return {true, {}}; // every value already reads as given
+        }
         // The replace would succeed on a read-only file; its protection is honoured instead.
         if (::access(fileName.c_str(), W_OK) != 0) {
             return Failure(path, u"the file is read-only (" + ErrorText(errno) + u").");
         }
-        plan = PlanEdit(opened.file, section, key, value);
-        if (plan.readError != 0) {
-            return Failure(path, u"the file cannot be read (" + ErrorText(plan.readError) + u").");
-        }
         break;
-    case texts::OpenResult::Missing:
-        plan = {{0, 0,
-                 u"[" + std::u16string(section) + u"]\r\n" + std::u16string(key) + u"=" +
-                     std::u16string(value) + u"\r\n"},
-                texts::PackEncoding::Utf8,
-                0};
+    }
+    case texts::OpenResult::Missing: {
+        SectionScan none;
+        none.keys.resize(trimmed.size());
+        plan = PlanEdits(none, section, trimmed);
         break;
+    }
     case texts::OpenResult::NotRegularFile:
         return Failure(path, opened.error == EISDIR ? u"a folder of that name is in the way."
                                                     : u"it is not a regular file.");
@@ -237,32 +382,37 @@ ProfileWriteResult WritePrivateProfileStringW(std::u16string_view section, std::
         return Failure(path, u"the file cannot be read (" + ErrorText(opened.error) + u").");
     }
 
-    QSaveFile save(QString::fromUtf16(path.data(), static_cast<qsizetype>(path.size())));
-    if (!save.open(QIODevice::WriteOnly)) {
-        return Failure(path, ToU16(save.errorString()) + u".");
+    texts::AtomicFile save(calls);
+    const auto saveFailure = [&] {
+        const texts::AtomicFileError& error = save.Error();
+        return Failure(path,
+                       std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").");
+    };
+    if (!save.Begin(fileName)) {
+        return saveFailure();
     }
-    const std::string bytes = plan.encoding == texts::PackEncoding::Utf16Le
-                                  ? texts::EncodeUtf16Le(plan.edit.text)
-                                  : texts::EncodeUtf8(plan.edit.text);
-    int error = 0;
-    bool written = true;
-    if (opened.file.IsOpen()) {
-        written = CopyRange(opened.file, 0, plan.edit.begin, save, error);
+    int readError = 0;
+    std::uint64_t copied = 0;
+    for (const Edit& edit : plan.edits) {
+        const std::string bytes = plan.encoding == texts::PackEncoding::Utf16Le
+                                      ? texts::EncodeUtf16Le(edit.text)
+                                      : texts::EncodeUtf8(edit.text);
+        if (opened.file.IsOpen() && !CopyRange(opened.file, copied, edit.begin, save, readError)) {
+            break;
+        }
+        if (!save.Write(bytes)) {
+            break;
+        }
+        copied = edit.end;
     }
-    written = written && save.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                             static_cast<qint64>(bytes.size());
-    if (written && opened.file.IsOpen()) {
-        written = CopyRange(opened.file, plan.edit.end, std::nullopt, save, error);
+    const bool written =
+        readError == 0 && save.Error().error == 0 &&
+        (!opened.file.IsOpen() || CopyRange(opened.file, copied, std::nullopt, save, readError));
+    if (readError != 0) {
+        return Failure(path, u"the file cannot be read (" + ErrorText(readError) + u").");
     }
-    if (!written) {
-        const std::u16string problem = error != 0
-                                           ? u"the file cannot be read (" + ErrorText(error) + u")."
-                                           : ToU16(save.errorString()) + u".";
-        save.cancelWriting();
-        return Failure(path, problem);
-    }
-    if (!save.commit()) {
-        return Failure(path, ToU16(save.errorString()) + u".");
+    if (!written || !save.Commit()) {
+        return saveFailure();
     }
     return {true, {}};
 }

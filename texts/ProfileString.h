@@ -1,8 +1,13 @@
 #pragma once
 
+#include "texts/FileSystemCalls.h"
+
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The two INI operations through which both programs read and write language packs.
 //
@@ -31,6 +36,13 @@ std::u16string GetPrivateProfileStringW(std::u16string_view section, std::u16str
 
 inline constexpr std::size_t MaxProfileCapacity = 65536;
 
+// The values of several keys of one section, from one reading of the file: for each key, what
+// GetPrivateProfileStringW gives for it, or nothing where the file, the section or the key is
+// missing.
+std::vector<std::optional<std::u16string>>
+ReadProfileStrings(std::u16string_view section, std::span<const std::u16string_view> keys,
+                   std::size_t capacity, std::u16string_view path);
+
 struct ProfileWriteResult {
     bool succeeded = false;
     std::u16string reason; // for the user, empty when the write succeeded
@@ -40,13 +52,28 @@ struct ProfileWriteResult {
 
 // Stores key=value in section of the file at path. The file is created if missing (its folder
 // must exist) as UTF-8 without signature; an existing file keeps its encoding and signature.
-// A key already in the section has its line replaced (keeping that line's line end); a new key
-// goes after the last non-blank line of the section; a new section goes at the end of the file.
-// Written lines end with CR LF. The value is stored unchanged. Every byte that the change does
-// not touch is kept exactly. The file is replaced atomically through a temporary file beside it,
-// keeping its permissions; a symbolic link is followed and stays a link. On failure the file is
-// left as it was and the reason says why. Names and the value must fit on one line: a section
-// name with "]", a key name with "=" or starting with ";" or "[", empty names and line breaks
-// anywhere are refused.
+// A key already in the section keeps its line, its spelling and everything before its first
+// "="; all after that "=" becomes the value. A new key goes after the last non-blank line of the
+// section; a new section goes at the end of the file. Written lines end with CR LF. The value is
+// stored unchanged. Where the key's value already reads as the value given, the file is not
+// written at all. Every byte that the change does not touch is kept exactly. The file is
+// replaced atomically through a temporary file beside it, keeping its permissions and, where
+// the system allows it, its owner and group; a symbolic link is followed and stays a link. On
+// failure the file is left as it was and the reason gives the system's own words. Names and the
+// value must fit on one line: a section name with "]", a key name with "=" or starting with ";"
+// or "[", empty names and line breaks anywhere are refused.
 ProfileWriteResult WritePrivateProfileStringW(std::u16string_view section, std::u16string_view key,
                                               std::u16string_view value, std::u16string_view path);
+
+struct ProfileEntry {
+    std::u16string_view key;
+    std::u16string_view value;
+};
+
+// Stores the entries in section as that many WritePrivateProfileStringW calls in their order
+// would, in one replacement of the file: either all of them are stored or the file is left as
+// it was. One refused entry refuses them all.
+ProfileWriteResult
+WriteProfileStrings(std::u16string_view section, std::span<const ProfileEntry> entries,
+                    std::u16string_view path,
+                    const texts::FileSystemCalls& calls = texts::RealFileSystemCalls());

@@ -1,8 +1,11 @@
 #include "texts/TextTable.h"
 
 #include "texts/ProfileString.h"
+#include "texts/TextCodec.h"
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,10 +33,18 @@ TextTable DefaultTextTable(LANGID primaryLanguageId) {
 TextTable LoadTextTable(LANGID primaryLanguageId, std::u16string_view packPath) {
     TextTable table = DefaultTextTable(primaryLanguageId);
     if (!packPath.empty()) {
+        std::array<std::u16string_view, PackKeyCount> keys = PackKeys;
+        keys[static_cast<std::size_t>(TextId::Title)] = GameTitleKey;
+        std::vector<std::optional<std::u16string>> found =
+            ReadProfileStrings(PackSection, keys, ProfileBufferCapacity, packPath);
         for (std::size_t i = 0; i < PackKeyCount; ++i) {
-            const std::u16string_view key = i == 0 ? GameTitleKey : PackKeys[i];
-            std::u16string text = GetPrivateProfileStringW(PackSection, key, table.entries[i],
-                                                           ProfileBufferCapacity, packPath);
+            // As with a read per key that passes the entry as its default: a missing key gives
+            // the entry back without trailing blanks, an empty value leaves it.
+            std::u16string text =
+                found[i]
+                    ? std::move(*found[i])
+                    : std::u16string(texts::CutText(texts::TrimTrailingBlanks(table.entries[i]),
+                                                    ProfileBufferCapacity - 1));
             if (!text.empty()) {
                 table.entries[i] = std::move(text);
             }

@@ -41,7 +41,7 @@ TextTable DefaultTextTable(LANGID primaryLanguageId);
 
 // The defaults, each replaced by the pack's non-empty value for its key, then the title followed
 // by " 1.0" and the score text followed by ": %d". A missing or broken pack leaves the defaults;
-// the file is read afresh for every key and never written.
+// the file is read once for all eleven keys and never written.
 TextTable LoadTextTable(LANGID primaryLanguageId, std::u16string_view packPath);
 
 // The same with the pack in the working directory. Without a working directory only the defaults

@@ -1,6 +1,7 @@
 #include "platform/editor/StandardCommands.h"
 #include "platform/windows/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
+#include "tests/texts/SmallTmpfs.h"
 #include "texts/TextTable.h"
 
 #include <QDialogButtonBox>
@@ -11,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -144,6 +147,67 @@ TEST_F(EditorFileCommandsTest, MissingDirectoryIsReported) {
     SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_TRUE(message.contains(QString::fromStdString(pack)));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pack)));
+}
+
+TEST_F(EditorFileCommandsTest, OpenThenSaveLeavesTheFileUntouched) {
+    const std::string pack = Path("pack.ini");
+    const std::string bytes = "; mine\n[VelkZobrel]\r\nSTART=\"  Go  \"\r\n  next = a\xFF"
+                              "b  \rSCORE='Points'";
+    WriteFile(pack, bytes);
+    struct stat before {};
+    ASSERT_EQ(::stat(pack.c_str(), &before), 0);
+    AnswerFileDialog(pack);
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_EQ(FieldEdit(1)->text(), QStringLiteral("  Go  "));
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(pack.c_str(), &after), 0);
+    EXPECT_EQ(ReadFile(pack), bytes);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+    // A field the user changes is the only one rewritten, keeping its key's spelling.
+    FieldEdit(9)->setText(QStringLiteral("Soon"));
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(ReadFile(pack),
+              "; mine\n[VelkZobrel]\r\nSTART=\"  Go  \"\r\n  next =Soon\rSCORE='Points'");
+}
+
+TEST_F(EditorFileCommandsTest, SaveOntoAFullDiskKeepsTheWholeOldFileAndSaysWhy) {
+    const SmallTmpfs disk(64 * 1024);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << disk.Problem();
+    }
+    const std::string pack = (disk.Path() / "VelkZobrel.ini").string();
+    std::string bytes = "[VelkZobrel]\r\nSTART=Go\r\n";
+    while (bytes.size() < 20000) {
+        bytes += "; a comment that makes the pack large enough to need room\r\n";
+    }
+    WriteFile(pack, bytes);
+    disk.Fill(4096);
+    frame->Form().SetPackPath(QString::fromStdString(pack).toStdU16String());
+    for (int row = 0; row < EditorForm::RowCount; ++row) {
+        FieldEdit(row)->setText(QStringLiteral("text %1").arg(row));
+    }
+    QString message;
+    WhenWindowOpens(QString::fromStdU16String(std::u16string(EditorFrame::ApplicationName)),
+                    [&](QWidget& box) {
+                        message = static_cast<QMessageBox&>(box).text();
+                        static_cast<QMessageBox&>(box).accept();
+                    });
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_TRUE(message.contains(QString::fromStdString(pack))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(std::strerror(ENOSPC))))
+        << message.toStdString();
+    EXPECT_EQ(ReadFile(pack), bytes);
+
+    // With room again, one save holds every field.
+    std::filesystem::remove(disk.Path() / "fill");
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    const TextTable table =
+        LoadTextTable(LANG_ENGLISH, QString::fromStdString(pack).toStdU16String());
+    EXPECT_EQ(table[TextId::Title], u"text 0 1.0");
+    EXPECT_EQ(table[TextId::Error], u"text 10");
 }
 
 TEST_F(EditorFileCommandsTest, ThePackSavedHereChangesTheGamesTexts) {

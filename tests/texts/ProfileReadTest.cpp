@@ -1,6 +1,7 @@
 #include "tests/texts/TempFolder.h"
 #include "texts/LanguagePack.h"
 #include "texts/ProfileString.h"
+#include "texts/TextTable.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,33 @@ TEST_P(ProfileRead, FindsTheValueOrFallsBack) {
     const auto file = folder.File("pack.ini");
     WriteBytes(file, c.file);
     EXPECT_EQ(Read(file, c.section, c.key), c.expected);
+}
+
+// One reading for several keys gives for each what a reading of that key alone gives, and the
+// text table read in one pass is the one that eleven reads make.
+TEST_P(ProfileRead, OnePassForManyKeysGivesWhatSingleReadsGive) {
+    const ReadCase& c = GetParam();
+    const auto file = folder.File("pack.ini");
+    WriteBytes(file, c.file);
+    std::vector<std::u16string_view> keys(PackKeys.begin(), PackKeys.end());
+    keys.insert(keys.begin() + 3, {c.key, u"J", u"Zobrel", c.key});
+    for (const std::u16string_view section : {std::u16string_view(c.section), PackSection}) {
+        const auto found = ReadProfileStrings(section, keys, ProfileBufferCapacity, U16(file));
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(found[i].value_or(u"default"), Read(file, section, keys[i]));
+        }
+    }
+    TextTable expected = DefaultTextTable(LANG_ENGLISH);
+    for (std::size_t i = 0; i < PackKeyCount; ++i) {
+        std::u16string text =
+            Read(file, PackSection, i == 0 ? GameTitleKey : PackKeys[i], expected.entries[i]);
+        if (!text.empty()) {
+            expected.entries[i] = text;
+        }
+    }
+    expected[TextId::Title] += TitleSuffix;
+    expected[TextId::Score] += ScoreSuffix;
+    EXPECT_EQ(LoadTextTable(LANG_ENGLISH, U16(file)).entries, expected.entries);
 }
 
 const std::string Long300(300, 'x');
@@ -109,6 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                  u"b\xDC00"},
         ReadCase{"UTF-16 without signature is 8-bit", Utf16Le(u"[S]\nK=1\n", false), u"S", u"K",
                  u"default"},
+        ReadCase{"lines of other sections passed over", "[T]\nX=[S]\n ; [S]\rK=1\r\n[S]\nK=2\n",
+                 u"S", u"K", u"2"},
+        ReadCase{"section name after blanks in other sections", "[T]\nK=1\n \t[S]\nK=2\n", u"S",
+                 u"K", u"2"},
+        ReadCase{"UTF-16 units holding line end bytes",
+                 Utf16Le(u"[T]\r\nX=\u0A0D\u0D0A\u5B0A\u0A5B\n;\u0D00\n[S]\nK=\u0A0Dz\n"), u"S",
+                 u"K", u"\u0A0Dz"},
+        ReadCase{"UTF-16 lines of other sections passed over",
+                 Utf16Le(u"[T]\rX=[S]\rK=1\r[S]\rK=2"), u"S", u"K", u"2"},
         ReadCase{"empty file", "", u"S", u"K", u"default"},
         ReadCase{"signature alone", "\xFF\xFE", u"S", u"K", u"default"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) {

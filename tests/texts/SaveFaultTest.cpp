@@ -1,0 +1,272 @@
+#include "tests/texts/SmallTmpfs.h"
+#include "tests/texts/TempFolder.h"
+#include "texts/FileSystemCalls.h"
+#include "texts/ProfileString.h"
+#include "texts/TextCodec.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Call { Open, Write, Fsync, Fchown, Fchmod, Close, Rename, Exchange, Link, Count };
+constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> CallNames{
+    "open", "write", "fsync", "fchown", "fchmod", "close", "rename", "exchange", "link"};
+
+// The real calls, counted; one chosen call fails with a chosen errno. Without exchange or hard
+// links, the file system behaves like one that cannot swap two names or give a file two.
+class FaultyCalls : public texts::FileSystemCalls {
+public:
+    struct Fault {
+        Call call;
+        int index;
+        int error;
+    };
+    std::optional<Fault> fault;
+    bool exchangeSupported = true;
+    bool linksSupported = true;
+    mutable std::array<int, static_cast<std::size_t>(Call::Count)> counts{};
+
+    [[nodiscard]] int Count(Call call) const { return counts[static_cast<std::size_t>(call)]; }
+
+    int Open(const char* path, int flags, mode_t mode) const override {
+        return Hit(Call::Open) ? -1 : FileSystemCalls::Open(path, flags, mode);
+    }
+    ssize_t Write(int fd, const void* data, std::size_t size) const override {
+        return Hit(Call::Write) ? -1 : FileSystemCalls::Write(fd, data, size);
+    }
+    int Fsync(int fd) const override { return Hit(Call::Fsync) ? -1 : FileSystemCalls::Fsync(fd); }
+    int Fchown(int fd, uid_t owner, gid_t group) const override {
+        return Hit(Call::Fchown) ? -1 : FileSystemCalls::Fchown(fd, owner, group);
+    }
+    int Fchmod(int fd, mode_t mode) const override {
+        return Hit(Call::Fchmod) ? -1 : FileSystemCalls::Fchmod(fd, mode);
+    }
+    int Close(int fd) const override {
+        // As on Linux, the descriptor is gone even when close reports an error.
+        const bool fail = Hit(Call::Close);
+        const int result = FileSystemCalls::Close(fd);
+        if (fail) {
+            errno = fault->error;
+            return -1;
+        }
+        return result;
+    }
+    int Rename(const char* from, const char* to) const override {
+        return Hit(Call::Rename) ? -1 : FileSystemCalls::Rename(from, to);
+    }
+    int Exchange(const char* first, const char* second) const override {
+        if (!exchangeSupported) {
+            errno = EINVAL;
+            return -1;
+        }
+        return Hit(Call::Exchange) ? -1 : FileSystemCalls::Exchange(first, second);
+    }
+    int Link(const char* existing, const char* name) const override {
+        if (!linksSupported) {
+            errno = EPERM;
+            return -1;
+        }
+        return Hit(Call::Link) ? -1 : FileSystemCalls::Link(existing, name);
+    }
+
+private:
+    bool Hit(Call call) const {
+        const int index = counts[static_cast<std::size_t>(call)]++;
+        if (fault && fault->call == call && fault->index == index) {
+            errno = fault->error;
+            return true;
+        }
+        return false;
+    }
+};
+
+std::set<std::string> Names(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string Utf8(std::u16string_view text) {
+    return texts::EncodeUtf8(text);
+}
+
+struct Scenario {
+    const char* label;
+    std::optional<std::string> before; // no file when empty
+    bool exchangeSupported;
+    bool linksSupported;
+    bool foreignOwner = false; // the old file belongs to another user (when run as root)
+};
+
+class SaveFaults : public ::testing::TestWithParam<Scenario> {
+protected:
+    TempFolder folder;
+    std::filesystem::path file = folder.File("pack.ini");
+};
+
+// Every write, sync, close, rename and open that a save makes is failed in turn, with each of
+// the errors a full or failing disk gives. Each time the save reports that error in the
+// system's words, the old file keeps every byte and nothing else is left in its folder.
+TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
+    const Scenario& scenario = GetParam();
+    const ProfileEntry entries[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
+    const auto reset = [&] {
+        std::filesystem::remove(file);
+        if (scenario.before) {
+            WriteBytes(file, *scenario.before);
+            if (scenario.foreignOwner) {
+                ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+            }
+        }
+    };
+    if (scenario.foreignOwner && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the old file to another owner";
+    }
+    reset();
+    FaultyCalls dryRun;
+    dryRun.exchangeSupported = scenario.exchangeSupported;
+    dryRun.linksSupported = scenario.linksSupported;
+    ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", entries, U16(file), dryRun));
+    const std::string saved = ReadBytes(file);
+    ASSERT_GE(dryRun.Count(Call::Write), 1);
+    ASSERT_GE(dryRun.Count(Call::Fsync), 2); // the file and its folder
+
+    int faults = 0;
+    for (std::size_t c = 0; c < static_cast<std::size_t>(Call::Count); ++c) {
+        const auto call = static_cast<Call>(c);
+        for (int index = 0; index < dryRun.Count(call); ++index) {
+            for (const int error : {ENOSPC, EIO, EDQUOT}) {
+                SCOPED_TRACE(std::string(CallNames[c]) + " #" + std::to_string(index) + ": " +
+                             std::strerror(error));
+                reset();
+                const std::set<std::string> namesBefore = Names(folder.Path());
+                FaultyCalls calls;
+                calls.exchangeSupported = scenario.exchangeSupported;
+                calls.linksSupported = scenario.linksSupported;
+                calls.fault = FaultyCalls::Fault{call, index, error};
+                const ProfileWriteResult result =
+                    WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
+                ++faults;
+                EXPECT_FALSE(result);
+                EXPECT_NE(Utf8(result.reason).find(std::strerror(error)), std::string::npos)
+                    << Utf8(result.reason);
+                EXPECT_EQ(Names(folder.Path()), namesBefore);
+                // Opening, syncing and closing the folder come after the file's own.
+                const bool folderSync = index == 1 && (call == Call::Open || call == Call::Fsync ||
+                                                       call == Call::Close);
+                const bool renamedWithoutWayBack = scenario.before && !scenario.exchangeSupported &&
+                                                   !scenario.linksSupported && folderSync;
+                if (renamedWithoutWayBack) {
+                    // With neither, the old file is gone once renamed over; what is there is
+                    // the whole new one, and the failed folder sync is still reported.
+                    EXPECT_EQ(ReadBytes(file), saved);
+                } else if (scenario.before) {
+                    EXPECT_EQ(ReadBytes(file), *scenario.before);
+                }
+            }
+        }
+    }
+    EXPECT_GE(faults, 15);
+}
+
+const std::string LargePack =
+    "[Other]\r\n" + std::string(300 * 1024, 'x') + "\r\n[VelkZobrel]\r\nSTART=Old\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFaults,
+    ::testing::Values(Scenario{"small_pack", "[VelkZobrel]\r\nSTART=Old\r\n", true, true},
+                      Scenario{"large_pack", LargePack, true, true},
+                      Scenario{"new_file", std::nullopt, true, true},
+                      Scenario{"without_exchange", "[VelkZobrel]\r\nSTART=Old\r\n", false, true},
+                      Scenario{"new_file_without_exchange", std::nullopt, false, true},
+                      Scenario{"another_owner", "[VelkZobrel]\r\nSTART=Old\r\n", true, true, true},
+                      Scenario{"without_exchange_or_links", "[VelkZobrel]\r\nSTART=Old\r\n", false,
+                               false}),
+    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
+
+class FullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!disk.Mounted()) {
+            GTEST_SKIP() << disk.Problem();
+        }
+    }
+    SmallTmpfs disk{64 * 1024};
+    std::filesystem::path file = disk.Path() / "VelkZobrel.ini";
+};
+
+TEST_F(FullDisk, SmallPackOnAFullDiskIsKeptAndTheReasonIsTheRealOne) {
+    const std::string before = "[VelkZobrel]\r\nZOBREL=Velk Zobrel Packs\r\n";
+    ASSERT_EQ(before.size(), 40u);
+    WriteBytes(file, before);
+    disk.Fill();
+    const ProfileWriteResult result =
+        WritePrivateProfileStringW(u"VelkZobrel", u"START", u"Go", U16(file));
+    EXPECT_FALSE(result);
+    EXPECT_NE(Utf8(result.reason).find(std::strerror(ENOSPC)), std::string::npos)
+        << Utf8(result.reason);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Names(disk.Path()), (std::set<std::string>{"VelkZobrel.ini", "fill"}));
+}
+
+TEST_F(FullDisk, LargePackWithTooLittleRoomIsKeptWhole) {
+    std::string before = "[Other]\r\n";
+    while (before.size() < 30 * 1000) {
+        before += "KEY" + std::to_string(before.size()) + "=some text of the pack\r\n";
+    }
+    before += "[VelkZobrel]\r\nSTART=Old\r\n";
+    WriteBytes(file, before);
+    disk.Fill(28 * 1024);
+    const ProfileWriteResult result =
+        WritePrivateProfileStringW(u"VelkZobrel", u"START", u"New", U16(file));
+    EXPECT_FALSE(result);
+    EXPECT_NE(Utf8(result.reason).find(std::strerror(ENOSPC)), std::string::npos)
+        << Utf8(result.reason);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(Names(disk.Path()), (std::set<std::string>{"VelkZobrel.ini", "fill"}));
+
+    // With the room back, the same save succeeds.
+    std::filesystem::remove(disk.Path() / "fill");
+    ASSERT_TRUE(WritePrivateProfileStringW(u"VelkZobrel", u"START", u"New", U16(file)));
+    EXPECT_EQ(GetPrivateProfileStringW(u"VelkZobrel", u"START", u"", 260, U16(file)), u"New");
+}
+
+TEST_F(FullDisk, NewFileThatDoesNotFitIsNotLeftBehind) {
+    disk.Fill();
+    const ProfileWriteResult result =
+        WritePrivateProfileStringW(u"VelkZobrel", u"START", std::u16string(259, u'g'), U16(file));
+    EXPECT_FALSE(result);
+    EXPECT_NE(Utf8(result.reason).find(std::strerror(ENOSPC)), std::string::npos);
+    EXPECT_EQ(Names(disk.Path()), std::set<std::string>{"fill"});
+}
+
+TEST(SaveOwner, AFileOfAnotherOwnerKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another owner";
+    }
+    TempFolder folder;
+    const auto file = folder.File("pack.ini");
+    WriteBytes(file, "[S]\nK=1\n");
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65533), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"K", u"2", U16(file)));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65533u);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(file), "[S]\nK=2\n");
+}
+
+} // namespace
