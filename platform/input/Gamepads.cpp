@@ -1,0 +1,347 @@
+#include "platform/input/Gamepads.h"
+
+#include "platform/input/DeviceFolderWatch.h"
+#include "platform/input/SdlControllerLibrary.h"
+#include "platform/windows/WindowOperations.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t ButtonCount = static_cast<std::size_t>(GamepadButton::Count);
+using ButtonStates = std::array<bool, ButtonCount>;
+
+constexpr int QuickIntervalMs = 5;
+constexpr int RestingIntervalMs = 250;
+// Qt does not report the desktop's key-repeat delay; this is the usual desktop default.
+constexpr int RepeatDelayMs = 500;
+// The stick moves past the first value to press and back inside the second to release, so a
+// stick held near the edge of the dead zone does not chatter.
+constexpr int StickPress = 12000;
+constexpr int StickRelease = 8000;
+// After the device folder changes, SDL hears of the device only once the desktop has set it up.
+constexpr std::array<int, 3> SettleDelaysMs{100, 400, 1500};
+
+constexpr std::array<std::pair<GamepadButton, SDL_GameControllerButton>, 9> ButtonMap{{
+    {GamepadButton::A, SDL_CONTROLLER_BUTTON_A},
+    {GamepadButton::B, SDL_CONTROLLER_BUTTON_B},
+    {GamepadButton::X, SDL_CONTROLLER_BUTTON_X},
+    {GamepadButton::Y, SDL_CONTROLLER_BUTTON_Y},
+    {GamepadButton::Start, SDL_CONTROLLER_BUTTON_START},
+    {GamepadButton::Up, SDL_CONTROLLER_BUTTON_DPAD_UP},
+    {GamepadButton::Down, SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+    {GamepadButton::Left, SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+    {GamepadButton::Right, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+}};
+
+std::size_t Index(GamepadButton button) {
+    return static_cast<std::size_t>(button);
+}
+
+int RepeatPeriodMs() {
+    const int rate = QGuiApplication::styleHints()->keyboardAutoRepeatRate();
+    return rate > 0 ? std::max(1, 1000 / rate) : 33;
+}
+
+struct Controller {
+    SDL_GameController* handle = nullptr;
+    SDL_JoystickID id = -1;
+    ButtonStates held{};
+    std::array<qint64, ButtonCount> nextRepeat{};
+    bool stickLeft = false;
+    bool stickRight = false;
+};
+
+} // namespace
+
+class GamepadHub : public QObject {
+public:
+    GamepadHub(HWND window, GamepadListener& listener, std::string folder);
+    ~GamepadHub() override;
+
+    void SetRepeating(GamepadButton button, bool repeating) { repeats[Index(button)] = repeating; }
+    void SetQuickResponse(bool on) {
+        quick = on;
+        UpdatePolling();
+    }
+    int Count() const { return static_cast<int>(controllers.size()); }
+    bool Started() const { return started; }
+
+private:
+    void OnDevicesChanged();
+    void OnSettle();
+    bool Start();
+    void Stop();
+    void Detect();
+    void Poll();
+    // Reads the controller's buttons; with deliver, sends the new presses and the repeats due.
+    bool Read(Controller& controller, bool deliver);
+    void UpdatePolling();
+    bool WindowActive() const;
+    bool AnyRepeatingHeld() const;
+
+    HWND window;
+    GamepadListener& listener;
+    const SdlControllerLibrary* sdl = nullptr;
+    bool started = false;
+    bool quick = false;
+    bool polling = false;
+    std::size_t settleStep = 0;
+    ButtonStates repeats{};
+    std::vector<Controller> controllers;
+    QTimer pollTimer;
+    QTimer settleTimer;
+    QElapsedTimer clock;
+    DeviceFolderWatch watch;
+};
+
+GamepadHub::GamepadHub(HWND owner, GamepadListener& receiver, std::string folder)
+    : window(owner), listener(receiver), watch(folder, [this] { OnDevicesChanged(); }) {
+    clock.start();
+    pollTimer.setTimerType(Qt::PreciseTimer);
+    connect(&pollTimer, &QTimer::timeout, this, [this] { Poll(); });
+    settleTimer.setSingleShot(true);
+    connect(&settleTimer, &QTimer::timeout, this, [this] { OnSettle(); });
+    // The active window is known once the change has been handled: look after it.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            [this] { QTimer::singleShot(0, this, [this] { UpdatePolling(); }); });
+    if (AnyControllerDevice(folder)) {
+        OnDevicesChanged();
+    }
+}
+
+GamepadHub::~GamepadHub() {
+    Stop();
+}
+
+void GamepadHub::OnDevicesChanged() {
+    if (Start()) {
+        Detect();
+        settleStep = 0;
+        settleTimer.start(SettleDelaysMs[0]);
+    }
+}
+
+void GamepadHub::OnSettle() {
+    Detect();
+    if (++settleStep < SettleDelaysMs.size()) {
+        settleTimer.start(SettleDelaysMs[settleStep]);
+    } else if (controllers.empty()) {
+        // Nothing came: SDL is shut down again until the next device appears.
+        Stop();
+    }
+}
+
+bool GamepadHub::Start() {
+    if (started) {
+        return true;
+    }
+    sdl = SdlControllerLibrary::Get();
+    if (sdl == nullptr) {
+        return false;
+    }
+    // SDL's own handlers would swallow SIGTERM and SIGINT.
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        return false;
+    }
+    started = true;
+    // The state is read directly: queued events would pile up unread.
+    for (Uint32 type = SDL_JOYAXISMOTION; type < SDL_FINGERDOWN; ++type) {
+        sdl->EventState(type, SDL_IGNORE);
+    }
+    return true;
+}
+
+void GamepadHub::Stop() {
+    pollTimer.stop();
+    settleTimer.stop();
+    if (!started) {
+        return;
+    }
+    for (Controller& controller : controllers) {
+        sdl->GameControllerClose(controller.handle);
+    }
+    controllers.clear();
+    // Only this subsystem: sound keeps its own, and SDL counts each start.
+    sdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    started = false;
+}
+
+void GamepadHub::Detect() {
+    if (!started || polling) {
+        return;
+    }
+    polling = true;
+    // The update also looks for devices that came or went.
+    sdl->GameControllerUpdate();
+    controllers.erase(std::remove_if(controllers.begin(), controllers.end(),
+                                     [this](const Controller& controller) {
+                                         if (sdl->GameControllerGetAttached(controller.handle)) {
+                                             return false;
+                                         }
+                                         sdl->GameControllerClose(controller.handle);
+                                         return true;
+                                     }),
+                      controllers.end());
+    const int count = sdl->NumJoysticks();
+    for (int index = 0; index < count; ++index) {
+        if (!sdl->IsGameController(index)) {
+            continue;
+        }
+        const SDL_JoystickID id = sdl->JoystickGetDeviceInstanceID(index);
+        const bool known = std::any_of(controllers.begin(), controllers.end(),
+                                       [id](const Controller& c) { return c.id == id; });
+        if (known) {
+            continue;
+        }
+        if (SDL_GameController* handle = sdl->GameControllerOpen(index)) {
+            Controller controller;
+            controller.handle = handle;
+            controller.id = id;
+            // A button already held when the controller arrives is no press.
+            Read(controller, false);
+            controllers.push_back(controller);
+        }
+    }
+    polling = false;
+    UpdatePolling();
+}
+
+void GamepadHub::Poll() {
+    if (!started || polling) {
+        return;
+    }
+    polling = true;
+    sdl->GameControllerUpdate();
+    bool lost = false;
+    for (std::size_t i = 0; i < controllers.size(); ++i) {
+        if (!sdl->GameControllerGetAttached(controllers[i].handle)) {
+            lost = true;
+            continue;
+        }
+        if (!Read(controllers[i], true)) {
+            break;
+        }
+    }
+    polling = false;
+    if (lost) {
+        Detect();
+        if (controllers.empty()) {
+            settleStep = 0;
+            settleTimer.start(SettleDelaysMs[0]);
+        }
+    }
+    UpdatePolling();
+}
+
+bool GamepadHub::Read(Controller& controller, bool deliver) {
+    ButtonStates now{};
+    for (const auto& [button, sdlButton] : ButtonMap) {
+        now[Index(button)] = sdl->GameControllerGetButton(controller.handle, sdlButton) != 0;
+    }
+    const Sint16 x = sdl->GameControllerGetAxis(controller.handle, SDL_CONTROLLER_AXIS_LEFTX);
+    controller.stickLeft = x < (controller.stickLeft ? -StickRelease : -StickPress);
+    controller.stickRight = x > (controller.stickRight ? StickRelease : StickPress);
+    now[Index(GamepadButton::Left)] = now[Index(GamepadButton::Left)] || controller.stickLeft;
+    now[Index(GamepadButton::Right)] = now[Index(GamepadButton::Right)] || controller.stickRight;
+
+    const qint64 time = clock.elapsed();
+    const ButtonStates before = controller.held;
+    controller.held = now;
+    for (std::size_t b = 0; b < ButtonCount; ++b) {
+        if (!now[b]) {
+            continue;
+        }
+        bool repeat = false;
+        if (!before[b]) {
+            controller.nextRepeat[b] = time + RepeatDelayMs;
+        } else if (repeats[b] && time >= controller.nextRepeat[b]) {
+            repeat = true;
+            controller.nextRepeat[b] =
+                std::max(controller.nextRepeat[b] + RepeatPeriodMs(), time + 1);
+        } else {
+            continue;
+        }
+        if (deliver) {
+            if (!WindowActive()) {
+                return false;
+            }
+            // The handler may block (a landing plays out) but opens no loop of its own.
+            listener.OnGamepadPress(static_cast<GamepadButton>(b), repeat);
+        }
+    }
+    return true;
+}
+
+void GamepadHub::UpdatePolling() {
+    const bool wanted = started && !controllers.empty() && WindowActive();
+    if (!wanted) {
+        pollTimer.stop();
+        return;
+    }
+    const int interval = quick || AnyRepeatingHeld() ? QuickIntervalMs : RestingIntervalMs;
+    if (!pollTimer.isActive()) {
+        // What was pressed while another window was active is no press here.
+        if (!polling) {
+            sdl->GameControllerUpdate();
+            for (Controller& controller : controllers) {
+                Read(controller, false);
+            }
+        }
+        pollTimer.start(interval);
+    } else if (pollTimer.interval() != interval) {
+        pollTimer.setInterval(interval);
+    }
+}
+
+bool GamepadHub::WindowActive() const {
+    if (IsWindow(window) == FALSE) {
+        return false;
+    }
+    for (HWND active = GetActiveWindow(); active != nullptr; active = GetParent(active)) {
+        if (active == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GamepadHub::AnyRepeatingHeld() const {
+    for (const Controller& controller : controllers) {
+        for (std::size_t b = 0; b < ButtonCount; ++b) {
+            if (repeats[b] && controller.held[b]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Gamepads::Gamepads(HWND window, GamepadListener& listener, std::string deviceFolder)
+    : hub(std::make_unique<GamepadHub>(window, listener, std::move(deviceFolder))) {}
+
+Gamepads::~Gamepads() = default;
+
+void Gamepads::SetRepeating(GamepadButton button, bool repeating) {
+    hub->SetRepeating(button, repeating);
+}
+
+void Gamepads::SetQuickResponse(bool quick) {
+    hub->SetQuickResponse(quick);
+}
+
+int Gamepads::Count() const {
+    return hub->Count();
+}
+
+bool Gamepads::Started() const {
+    return hub->Started();
+}
