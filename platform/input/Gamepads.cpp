@@ -1,6 +1,7 @@
 #include "platform/input/Gamepads.h"
 
 #include "platform/input/DeviceFolderWatch.h"
+#include "platform/input/DeviceWake.h"
 #include "platform/input/SdlControllerLibrary.h"
 #include "platform/windows/WindowOperations.h"
 
@@ -11,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -52,6 +54,8 @@ int RepeatPeriodMs() {
 
 struct Controller {
     SDL_GameController* handle = nullptr;
+    // Null where the device cannot wake the loop: the controller is then read on a timer.
+    std::unique_ptr<DeviceWake> wake;
     SDL_JoystickID id = -1;
     ButtonStates held{};
     std::array<qint64, ButtonCount> nextRepeat{};
@@ -63,7 +67,7 @@ struct Controller {
 
 class GamepadHub : public QObject {
 public:
-    GamepadHub(HWND window, GamepadListener& listener, std::string folder);
+    GamepadHub(HWND window, GamepadListener& listener, const std::string& folder);
     ~GamepadHub() override;
 
     void SetRepeating(GamepadButton button, bool repeating) { repeats[Index(button)] = repeating; }
@@ -86,6 +90,7 @@ private:
     void UpdatePolling();
     bool WindowActive() const;
     bool AnyRepeatingHeld() const;
+    bool AnyWithoutWake() const;
 
     HWND window;
     GamepadListener& listener;
@@ -93,6 +98,9 @@ private:
     bool started = false;
     bool quick = false;
     bool polling = false;
+    // Set while the controllers' presses are delivered: SDL runs, one is open, the window is
+    // active.
+    bool reading = false;
     std::size_t settleStep = 0;
     ButtonStates repeats{};
     std::vector<Controller> controllers;
@@ -102,7 +110,7 @@ private:
     DeviceFolderWatch watch;
 };
 
-GamepadHub::GamepadHub(HWND owner, GamepadListener& receiver, std::string folder)
+GamepadHub::GamepadHub(HWND owner, GamepadListener& receiver, const std::string& folder)
     : window(owner), listener(receiver), watch(folder, [this] { OnDevicesChanged(); }) {
     clock.start();
     pollTimer.setTimerType(Qt::PreciseTimer);
@@ -167,9 +175,11 @@ void GamepadHub::Stop() {
         return;
     }
     for (Controller& controller : controllers) {
+        controller.wake.reset();
         sdl->GameControllerClose(controller.handle);
     }
     controllers.clear();
+    reading = false;
     // Only this subsystem: sound keeps its own, and SDL counts each start.
     sdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     started = false;
@@ -183,10 +193,11 @@ void GamepadHub::Detect() {
     // The update also looks for devices that came or went.
     sdl->GameControllerUpdate();
     controllers.erase(std::remove_if(controllers.begin(), controllers.end(),
-                                     [this](const Controller& controller) {
+                                     [this](Controller& controller) {
                                          if (sdl->GameControllerGetAttached(controller.handle)) {
                                              return false;
                                          }
+                                         controller.wake.reset();
                                          sdl->GameControllerClose(controller.handle);
                                          return true;
                                      }),
@@ -206,9 +217,22 @@ void GamepadHub::Detect() {
             Controller controller;
             controller.handle = handle;
             controller.id = id;
+            const char* path =
+                sdl->GameControllerPath != nullptr ? sdl->GameControllerPath(handle) : nullptr;
+            // Only event devices: raw HID devices report all the time, even at rest.
+            if (path != nullptr && std::string_view(path).rfind("/dev/input/event", 0) == 0) {
+                // Read after the wake-up has returned: reading may close this very device.
+                controller.wake = std::make_unique<DeviceWake>(path, [this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { Poll(); }, Qt::QueuedConnection);
+                });
+                if (!controller.wake->Open()) {
+                    controller.wake.reset();
+                }
+            }
             // A button already held when the controller arrives is no press.
             Read(controller, false);
-            controllers.push_back(controller);
+            controllers.push_back(std::move(controller));
         }
     }
     polling = false;
@@ -216,18 +240,18 @@ void GamepadHub::Detect() {
 }
 
 void GamepadHub::Poll() {
-    if (!started || polling) {
+    if (!started || polling || !reading) {
         return;
     }
     polling = true;
     sdl->GameControllerUpdate();
     bool lost = false;
-    for (std::size_t i = 0; i < controllers.size(); ++i) {
-        if (!sdl->GameControllerGetAttached(controllers[i].handle)) {
+    for (Controller& controller : controllers) {
+        if (!sdl->GameControllerGetAttached(controller.handle)) {
             lost = true;
             continue;
         }
-        if (!Read(controllers[i], true)) {
+        if (!Read(controller, true)) {
             break;
         }
     }
@@ -285,17 +309,35 @@ void GamepadHub::UpdatePolling() {
     const bool wanted = started && !controllers.empty() && WindowActive();
     if (!wanted) {
         pollTimer.stop();
-        return;
-    }
-    const int interval = quick || AnyRepeatingHeld() ? QuickIntervalMs : RestingIntervalMs;
-    if (!pollTimer.isActive()) {
-        // What was pressed while another window was active is no press here.
-        if (!polling) {
-            sdl->GameControllerUpdate();
-            for (Controller& controller : controllers) {
-                Read(controller, false);
+        for (Controller& controller : controllers) {
+            if (controller.wake) {
+                controller.wake->SetEnabled(false);
             }
         }
+        reading = false;
+        return;
+    }
+    if (!reading && !polling) {
+        // What was pressed while another window was active is no press here.
+        sdl->GameControllerUpdate();
+        for (Controller& controller : controllers) {
+            Read(controller, false);
+        }
+        reading = true;
+    }
+    for (Controller& controller : controllers) {
+        if (controller.wake) {
+            controller.wake->SetEnabled(true);
+        }
+    }
+    // Devices that wake the loop need no timer, but a held button's repeats do.
+    const bool repeating = AnyRepeatingHeld();
+    if (!repeating && !AnyWithoutWake()) {
+        pollTimer.stop();
+        return;
+    }
+    const int interval = quick || repeating ? QuickIntervalMs : RestingIntervalMs;
+    if (!pollTimer.isActive()) {
         pollTimer.start(interval);
     } else if (pollTimer.interval() != interval) {
         pollTimer.setInterval(interval);
@@ -312,6 +354,12 @@ bool GamepadHub::WindowActive() const {
         }
     }
     return false;
+}
+
+bool GamepadHub::AnyWithoutWake() const {
+    return std::any_of(controllers.begin(), controllers.end(), [](const Controller& controller) {
+        return !controller.wake || !controller.wake->Open();
+    });
 }
 
 bool GamepadHub::AnyRepeatingHeld() const {

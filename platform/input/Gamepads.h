@@ -27,8 +27,10 @@ class GamepadHub;
 // Costs nothing while none is plugged in: the device folder is watched by the kernel's
 // notifications, and SDL is loaded and started only once a controller may be there (and shut
 // down again when the last one is gone). With a controller open, it is read only while
-// `window` (a top-level window) or a window it owns is the active window: a few times a second,
-// or every 5 ms while quick response is asked for. Presses are delivered only then.
+// `window` (a top-level window) or a window it owns is the active window, and presses are
+// delivered only then: a controller on an event device is read when the kernel has input from
+// it, others on a timer, a few times a second or every 5 ms while quick response is asked for.
+// A held repeating button is read every 5 ms for its repeats.
 // Without SDL, or when its controller subsystem does not start, there are simply no presses.
 class Gamepads {
 public:

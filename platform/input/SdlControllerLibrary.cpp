@@ -35,6 +35,7 @@ const SdlControllerLibrary* Load() {
         dlclose(library);
         return nullptr;
     }
+    Resolve(library, "SDL_GameControllerPath", loaded.GameControllerPath);
     return &loaded;
 }
 

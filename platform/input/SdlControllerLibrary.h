@@ -20,6 +20,8 @@ struct SdlControllerLibrary {
     decltype(&SDL_GameControllerUpdate) GameControllerUpdate;
     decltype(&SDL_GameControllerGetButton) GameControllerGetButton;
     decltype(&SDL_GameControllerGetAxis) GameControllerGetAxis;
+    // Since SDL 2.24; null before.
+    decltype(&SDL_GameControllerPath) GameControllerPath;
 
     // Loads the library on the first call and keeps it for the life of the process. Null when
     // it cannot be loaded or lacks one of the functions.
