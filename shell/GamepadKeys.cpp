@@ -29,8 +29,8 @@ WPARAM KeyOf(GamepadButton button) {
 
 } // namespace
 
-GamepadKeys::GamepadKeys(AppFrame& gameFrame, std::string deviceFolder)
-    : frame(gameFrame), pads(gameFrame.m_hWnd, *this, std::move(deviceFolder)) {
+GamepadKeys::GamepadKeys(AppFrame& gameFrame, const std::string& deviceFolder)
+    : frame(gameFrame), pads(gameFrame.m_hWnd, *this, deviceFolder) {
     pads.SetRepeating(GamepadButton::Left, true);
     pads.SetRepeating(GamepadButton::Right, true);
     idleLoop = MessageLoop::Current();

@@ -22,7 +22,7 @@ class AppFrame;
 class GamepadKeys : private GamepadListener, private IdleHandler {
 public:
     // The frame's window must exist.
-    explicit GamepadKeys(AppFrame& frame, std::string deviceFolder = Gamepads::DeviceFolder);
+    explicit GamepadKeys(AppFrame& frame, const std::string& deviceFolder = Gamepads::DeviceFolder);
     ~GamepadKeys() override;
     GamepadKeys(const GamepadKeys&) = delete;
     GamepadKeys& operator=(const GamepadKeys&) = delete;

@@ -373,8 +373,8 @@ bool GamepadHub::AnyRepeatingHeld() const {
     return false;
 }
 
-Gamepads::Gamepads(HWND window, GamepadListener& listener, std::string deviceFolder)
-    : hub(std::make_unique<GamepadHub>(window, listener, std::move(deviceFolder))) {}
+Gamepads::Gamepads(HWND window, GamepadListener& listener, const std::string& deviceFolder)
+    : hub(std::make_unique<GamepadHub>(window, listener, deviceFolder)) {}
 
 Gamepads::~Gamepads() = default;
 

@@ -36,7 +36,8 @@ class Gamepads {
 public:
     static constexpr const char* DeviceFolder = "/dev/input";
 
-    Gamepads(HWND window, GamepadListener& listener, std::string deviceFolder = DeviceFolder);
+    Gamepads(HWND window, GamepadListener& listener,
+             const std::string& deviceFolder = DeviceFolder);
     ~Gamepads();
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
