@@ -1,6 +1,8 @@
 #include "engine/Board.h"
+#include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/GamepadKeys.h"
+#include "tests/platform/support/RecordingWindow.h"
 #include "tests/platform/support/VirtualController.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameView.h"
@@ -123,6 +125,61 @@ TEST_F(GamepadTest, AWholeGameFromTheControllerAlone) {
     GameWindow::Pump(50);
     EXPECT_TRUE(GameWindow::Visible(c.startButton));
     EXPECT_TRUE(Tap(Pad::Start, [&] { return play.IsRunning(); })) << "a new game";
+}
+
+TEST_F(GamepadTest, ButtonsReachTheFocusedWindowAsKeyDowns) {
+    ASSERT_TRUE(PlugIn()) << "no virtual controller";
+    RecordingWindow focused;
+    ASSERT_NE(focused.Create(TestWindowClass(), game->Main().m_hWnd, RECT{0, 0, 20, 20}, u"",
+                             WS_CHILD | WS_VISIBLE, 0, 900),
+              nullptr);
+    SetFocus(focused.m_hWnd);
+    GameWindow::Pump(20);
+    ASSERT_EQ(GetFocus(), focused.m_hWnd);
+
+    const struct {
+        const char* name;
+        Pad::Button button;
+        WPARAM key;
+    } cases[] = {
+        {"d-pad left", Pad::Left, VK_LEFT},
+        {"d-pad right", Pad::Right, VK_RIGHT},
+        {"d-pad down", Pad::Down, VK_DOWN},
+        {"d-pad up", Pad::Up, VK_UP},
+        {"X", Pad::X, VK_UP},
+        {"Y", Pad::Y, VK_UP},
+        {"A", Pad::A, VK_SPACE},
+        {"B outside the About box", Pad::B, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        focused.Clear();
+        pad.Hold(c.button);
+        GameWindow::WaitUntil([&] { return !focused.Of(WM_KEYDOWN).empty(); }, 400);
+        pad.Release(c.button);
+        GameWindow::Pump(300);
+        const auto keys = focused.Of(WM_KEYDOWN);
+        if (c.key == 0) {
+            EXPECT_TRUE(keys.empty());
+            continue;
+        }
+        ASSERT_EQ(keys.size(), 1U);
+        EXPECT_EQ(keys[0].wParam, c.key);
+        EXPECT_EQ(keys[0].lParam & KEY_REPEAT_BIT, 0);
+    }
+
+    // Held, Left repeats with the repeat bit set on every press after the first.
+    focused.Clear();
+    pad.Hold(Pad::Left);
+    EXPECT_TRUE(GameWindow::WaitUntil([&] { return focused.Of(WM_KEYDOWN).size() >= 3; }, 2000));
+    pad.Release(Pad::Left);
+    GameWindow::Pump(50);
+    const auto keys = focused.Of(WM_KEYDOWN);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(keys[i].wParam, VK_LEFT);
+        EXPECT_EQ((keys[i].lParam & KEY_REPEAT_BIT) != 0, i > 0);
+    }
 }
 
 TEST_F(GamepadTest, PluggedInAndOutDuringAGame) {
