@@ -21,7 +21,8 @@ constexpr int LastGamepadKey = 0x13f;
 constexpr int FirstTriggerHappyKey = 0x2c0;
 constexpr int LastTriggerHappyKey = 0x2e7;
 
-// The capability file holds the key bitmap as hexadecimal words, the highest word first.
+} // namespace
+
 bool HasControllerKeys(const std::string& bitmap) {
     std::istringstream words(bitmap);
     std::vector<unsigned long long> values;
@@ -54,8 +55,6 @@ bool HasControllerKeys(const std::string& bitmap) {
     }
     return false;
 }
-
-} // namespace
 
 DeviceFolderWatch::DeviceFolderWatch(std::string folderPath, std::function<void()> onChange)
     : folder(std::move(folderPath)), changed(std::move(onChange)) {

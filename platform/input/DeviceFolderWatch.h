@@ -37,3 +37,7 @@ private:
 // gamepad's (from the world-readable /sys/class/input/<name>/device/capabilities/key), so that
 // SDL is loaded at start-up only on machines that have a controller plugged in.
 bool AnyControllerDevice(const std::string& folder);
+
+// Whether a key capability bitmap (hexadecimal words as the kernel lists them, the highest word
+// first) holds a joystick's or a gamepad's buttons.
+bool HasControllerKeys(const std::string& bitmap);
