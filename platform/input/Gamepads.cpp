@@ -28,6 +28,7 @@ constexpr int RepeatDelayMs = 500;
 // stick held near the edge of the dead zone does not chatter.
 constexpr int StickPress = 12000;
 constexpr int StickRelease = 8000;
+constexpr int StartUpLookDelayMs = 200;
 // After the device folder changes, SDL hears of the device only once the desktop has set it up.
 constexpr std::array<int, 3> SettleDelaysMs{100, 400, 1500};
 
@@ -120,9 +121,13 @@ GamepadHub::GamepadHub(HWND owner, GamepadListener& receiver, const std::string&
     // The active window is known once the change has been handled: look after it.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             [this] { QTimer::singleShot(0, this, [this] { UpdatePolling(); }); });
-    if (AnyControllerDevice(folder)) {
-        OnDevicesChanged();
-    }
+    // Loading SDL and the libraries it needs takes a while: a controller that is already plugged
+    // in is looked for once the window is up, so that it never delays the first frame.
+    QTimer::singleShot(StartUpLookDelayMs, this, [this, folder] {
+        if (!started && AnyControllerDevice(folder)) {
+            OnDevicesChanged();
+        }
+    });
 }
 
 GamepadHub::~GamepadHub() {
