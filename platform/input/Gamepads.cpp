@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,9 @@ struct Controller {
     std::unique_ptr<DeviceWake> wake;
     SDL_JoystickID id = -1;
     ButtonStates held{};
+    // Presses that SDL reported since the last read: a tap shorter than the time between two
+    // reads still counts.
+    std::array<int, ButtonCount> reported{};
     std::array<qint64, ButtonCount> nextRepeat{};
     bool stickLeft = false;
     bool stickRight = false;
@@ -88,6 +92,9 @@ private:
     void Poll();
     // Reads the controller's buttons; with deliver, sends the new presses and the repeats due.
     bool Read(Controller& controller, bool deliver);
+    // Runs SDL's update and notes the presses it reported.
+    void Update();
+    void NoteStick(Controller& controller, Sint16 x, bool count);
     void UpdatePolling();
     bool WindowActive() const;
     bool AnyRepeatingHeld() const;
@@ -166,9 +173,14 @@ bool GamepadHub::Start() {
         return false;
     }
     started = true;
-    // The state is read directly: queued events would pile up unread.
+    // Only the events that make the controllers' presses are queued; each update takes them.
     for (Uint32 type = SDL_JOYAXISMOTION; type < SDL_FINGERDOWN; ++type) {
         sdl->EventState(type, SDL_IGNORE);
+    }
+    for (Uint32 type :
+         {SDL_JOYAXISMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP,
+          SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+        sdl->EventState(type, SDL_ENABLE);
     }
     return true;
 }
@@ -196,7 +208,7 @@ void GamepadHub::Detect() {
     }
     polling = true;
     // The update also looks for devices that came or went.
-    sdl->GameControllerUpdate();
+    Update();
     controllers.erase(std::remove_if(controllers.begin(), controllers.end(),
                                      [this](Controller& controller) {
                                          if (sdl->GameControllerGetAttached(controller.handle)) {
@@ -249,7 +261,7 @@ void GamepadHub::Poll() {
         return;
     }
     polling = true;
-    sdl->GameControllerUpdate();
+    Update();
     bool lost = false;
     for (Controller& controller : controllers) {
         if (!sdl->GameControllerGetAttached(controller.handle)) {
@@ -271,35 +283,79 @@ void GamepadHub::Poll() {
     UpdatePolling();
 }
 
+void GamepadHub::Update() {
+    sdl->GameControllerUpdate();
+    std::array<SDL_Event, 64> events{};
+    int count = 0;
+    while ((count = sdl->PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
+                                    SDL_JOYAXISMOTION, SDL_FINGERDOWN - 1)) > 0) {
+        for (const SDL_Event& event : std::span(events.data(), static_cast<std::size_t>(count))) {
+            const SDL_JoystickID id = event.type == SDL_CONTROLLERBUTTONDOWN   ? event.cbutton.which
+                                      : event.type == SDL_CONTROLLERAXISMOTION ? event.caxis.which
+                                                                               : -1;
+            const auto controller =
+                std::find_if(controllers.begin(), controllers.end(),
+                             [id](const Controller& c) { return id >= 0 && c.id == id; });
+            if (controller == controllers.end()) {
+                continue;
+            }
+            if (event.type == SDL_CONTROLLERAXISMOTION) {
+                if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                    NoteStick(*controller, event.caxis.value, true);
+                }
+                continue;
+            }
+            for (const auto& [button, sdlButton] : ButtonMap) {
+                if (event.cbutton.button == sdlButton) {
+                    ++controller->reported[Index(button)];
+                }
+            }
+        }
+    }
+}
+
+void GamepadHub::NoteStick(Controller& controller, Sint16 x, bool count) {
+    const bool left = x < (controller.stickLeft ? -StickRelease : -StickPress);
+    const bool right = x > (controller.stickRight ? StickRelease : StickPress);
+    if (count && left && !controller.stickLeft) {
+        ++controller.reported[Index(GamepadButton::Left)];
+    }
+    if (count && right && !controller.stickRight) {
+        ++controller.reported[Index(GamepadButton::Right)];
+    }
+    controller.stickLeft = left;
+    controller.stickRight = right;
+}
+
 bool GamepadHub::Read(Controller& controller, bool deliver) {
     ButtonStates now{};
     for (const auto& [button, sdlButton] : ButtonMap) {
         now[Index(button)] = sdl->GameControllerGetButton(controller.handle, sdlButton) != 0;
     }
-    const Sint16 x = sdl->GameControllerGetAxis(controller.handle, SDL_CONTROLLER_AXIS_LEFTX);
-    controller.stickLeft = x < (controller.stickLeft ? -StickRelease : -StickPress);
-    controller.stickRight = x > (controller.stickRight ? StickRelease : StickPress);
+    NoteStick(controller, sdl->GameControllerGetAxis(controller.handle, SDL_CONTROLLER_AXIS_LEFTX),
+              false);
     now[Index(GamepadButton::Left)] = now[Index(GamepadButton::Left)] || controller.stickLeft;
     now[Index(GamepadButton::Right)] = now[Index(GamepadButton::Right)] || controller.stickRight;
 
     const qint64 time = clock.elapsed();
     const ButtonStates before = controller.held;
+    const std::array<int, ButtonCount> reported = controller.reported;
     controller.held = now;
+    controller.reported = {};
     for (std::size_t b = 0; b < ButtonCount; ++b) {
-        if (!now[b]) {
-            continue;
-        }
+        // A press that the state shows but SDL did not report (the update that made it came
+        // before the controller was known) counts too, once.
+        int presses = std::max(reported[b], now[b] && !before[b] ? 1 : 0);
         bool repeat = false;
-        if (!before[b]) {
+        if (presses > 0) {
             controller.nextRepeat[b] = time + RepeatDelayMs;
-        } else if (repeats[b] && time >= controller.nextRepeat[b]) {
+        } else if (now[b] && repeats[b] && time >= controller.nextRepeat[b]) {
             repeat = true;
+            presses = 1;
             controller.nextRepeat[b] =
                 std::max(controller.nextRepeat[b] + RepeatPeriodMs(), time + 1);
-        } else {
-            continue;
         }
-        if (deliver) {
+        for (; deliver && presses > 0; --presses) {
             if (!WindowActive()) {
                 return false;
             }
@@ -324,7 +380,7 @@ void GamepadHub::UpdatePolling() {
     }
     if (!reading && !polling) {
         // What was pressed while another window was active is no press here.
-        sdl->GameControllerUpdate();
+        Update();
         for (Controller& controller : controllers) {
             Read(controller, false);
         }

@@ -22,6 +22,7 @@ const SdlControllerLibrary* Load() {
         Resolve(library, "SDL_InitSubSystem", loaded.InitSubSystem) &&
         Resolve(library, "SDL_QuitSubSystem", loaded.QuitSubSystem) &&
         Resolve(library, "SDL_EventState", loaded.EventState) &&
+        Resolve(library, "SDL_PeepEvents", loaded.PeepEvents) &&
         Resolve(library, "SDL_NumJoysticks", loaded.NumJoysticks) &&
         Resolve(library, "SDL_IsGameController", loaded.IsGameController) &&
         Resolve(library, "SDL_JoystickGetDeviceInstanceID", loaded.JoystickGetDeviceInstanceID) &&

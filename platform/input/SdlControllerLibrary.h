@@ -11,6 +11,7 @@ struct SdlControllerLibrary {
     decltype(&SDL_InitSubSystem) InitSubSystem;
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
     decltype(&SDL_EventState) EventState;
+    decltype(&SDL_PeepEvents) PeepEvents;
     decltype(&SDL_NumJoysticks) NumJoysticks;
     decltype(&SDL_IsGameController) IsGameController;
     decltype(&SDL_JoystickGetDeviceInstanceID) JoystickGetDeviceInstanceID;

@@ -127,6 +127,23 @@ TEST_F(GamepadsTest, EachButtonIsOnePress) {
     }
 }
 
+TEST_F(GamepadsTest, ATapBetweenTwoReadsIsAPress) {
+    VirtualController pad;
+    ASSERT_TRUE(PlugIn(pad)) << "no virtual controller";
+    Pump(300);
+    for (int tap = 0; tap < 2; ++tap) {
+        pad.Hold(VirtualController::Start);
+        VirtualController::SdlUpdate();
+        pad.Release(VirtualController::Start);
+        VirtualController::SdlUpdate();
+    }
+    ASSERT_TRUE(WaitUntil([&] { return listener.presses.size() >= 2; }));
+    Pump(300);
+    ASSERT_EQ(listener.presses.size(), 2U);
+    EXPECT_EQ(listener.presses[1].button, GamepadButton::Start);
+    EXPECT_FALSE(listener.presses[1].repeat);
+}
+
 TEST_F(GamepadsTest, HeldRepeatingButtonRepeatsAfterTheDelay) {
     pads->SetRepeating(GamepadButton::Left, true);
     pads->SetRepeating(GamepadButton::Right, true);

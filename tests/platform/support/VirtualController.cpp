@@ -20,6 +20,7 @@ struct Sdl {
     decltype(&SDL_JoystickClose) Close = nullptr;
     decltype(&SDL_JoystickSetVirtualButton) SetButton = nullptr;
     decltype(&SDL_JoystickSetVirtualAxis) SetAxis = nullptr;
+    decltype(&SDL_JoystickUpdate) Update = nullptr;
     bool loaded = false;
 };
 
@@ -45,9 +46,10 @@ const Sdl& Library() {
         Resolve(library, "SDL_JoystickClose", s.Close);
         Resolve(library, "SDL_JoystickSetVirtualButton", s.SetButton);
         Resolve(library, "SDL_JoystickSetVirtualAxis", s.SetAxis);
+        Resolve(library, "SDL_JoystickUpdate", s.Update);
         s.loaded = s.InitSubSystem && s.QuitSubSystem && s.AttachVirtual && s.DetachVirtual &&
                    s.NumJoysticks && s.DeviceInstanceID && s.InstanceID && s.Open && s.Close &&
-                   s.SetButton && s.SetAxis;
+                   s.SetButton && s.SetAxis && s.Update;
         return s;
     }();
     return sdl;
@@ -115,6 +117,12 @@ void VirtualController::StickX(int value) {
     if (joystick != nullptr) {
         Library().SetAxis(static_cast<SDL_Joystick*>(joystick), SDL_CONTROLLER_AXIS_LEFTX,
                           static_cast<Sint16>(value));
+    }
+}
+
+void VirtualController::SdlUpdate() {
+    if (Library().loaded) {
+        Library().Update();
     }
 }
 

@@ -32,6 +32,10 @@ public:
     // The left stick's horizontal axis, -32768 to 32767.
     void StickX(int value);
 
+    // SDL takes in the controllers' state now, between two reads of the platform: as a device
+    // whose reports SDL reads in a batch, where a press and its release come in one read.
+    static void SdlUpdate();
+
     // Makes the kernel report a change in a device folder, as plugging a device in does.
     static void TouchDeviceFolder(const std::string& folder);
 

@@ -15,6 +15,9 @@ void SDL_QuitSubSystem(Uint32) {}
 Uint8 SDL_EventState(Uint32, int) {
     return 0;
 }
+int SDL_PeepEvents(SDL_Event*, int, SDL_eventaction, Uint32, Uint32) {
+    return 0;
+}
 int SDL_NumJoysticks() {
     return 0;
 }
