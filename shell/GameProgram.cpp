@@ -6,6 +6,7 @@
 #include "platform/windows/WindowOperations.h"
 #include "shell/AppFrame.h"
 #include "shell/GameResources.h"
+#include "shell/GamepadKeys.h"
 
 #include <cstdio>
 #include <new>
@@ -20,6 +21,7 @@ int RunGame() {
         if (frame.CreateFrame() == nullptr) {
             return 1;
         }
+        const GamepadKeys gamepad(frame);
         ShowWindow(frame.m_hWnd, SW_SHOWDEFAULT);
         return loop.Run();
     } catch (const std::bad_alloc&) {

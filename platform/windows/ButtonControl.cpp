@@ -1,8 +1,10 @@
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/WindowOperations.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -66,6 +68,20 @@ LRESULT ButtonProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (button != nullptr && IsCheckKind(Kind(*window))) {
             button->setCheckable(true);
             button->setChecked(wParam == BST_CHECKED);
+        }
+        return 0;
+    case BM_CLICK:
+        if (button != nullptr) {
+            const QPointF centre = QRectF(button->rect()).center();
+            const QPointF global = button->mapToGlobal(centre);
+            QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(button, &press);
+            if (LiveWindow(hwnd) != nullptr) {
+                QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &release);
+            }
         }
         return 0;
     case WM_SETTEXT: {

@@ -36,6 +36,10 @@ inline constexpr WPARAM SIZE_MAXIMIZED = 2;
 inline constexpr WORD BN_CLICKED = 0;
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
+// A press and release of the left button at the button's centre, handled as the mouse's: the
+// parent gets BN_CLICKED from the click itself. Unlike a click of the mouse, it leaves the
+// keyboard focus where it is.
+inline constexpr UINT BM_CLICK = 0x00F5;
 inline constexpr WPARAM BST_UNCHECKED = 0;
 inline constexpr WPARAM BST_CHECKED = 1;
 

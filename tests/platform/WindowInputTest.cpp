@@ -132,6 +132,25 @@ TEST_F(WindowInputTest, ButtonsNotifyTheirParentAfterCheckBoxesFlip) {
     EXPECT_EQ(SendMessageW(grid, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
 }
 
+TEST_F(WindowInputTest, ClickMessageClicksAsTheMouseDoes) {
+    HWND pause = CreateWindowExW(0, u"BUTTON", u"Pause", ChildStyle, 300, 55, 88, 25, frame.m_hWnd,
+                                 103, nullptr, nullptr);
+    HWND grid = CreateWindowExW(0, u"BUTTON", u"Grid", ChildStyle | BS_AUTOCHECKBOX, 300, 95, 88,
+                                25, frame.m_hWnd, 105, nullptr, nullptr);
+    SendMessageW(grid, BM_SETCHECK, BST_UNCHECKED, 0);
+    SetFocus(view.m_hWnd);
+    Pump();
+    SendMessageW(pause, BM_CLICK, 0, 0);
+    EXPECT_EQ(GetFocus(), view.m_hWnd) << "the keyboard stays where it was";
+    SendMessageW(grid, BM_CLICK, 0, 0);
+    const auto commands = frame.Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 2U);
+    EXPECT_EQ(commands[0].wParam, MAKEWPARAM(103, BN_CLICKED));
+    EXPECT_EQ(commands[0].lParam, reinterpret_cast<LPARAM>(pause));
+    EXPECT_EQ(commands[1].wParam, MAKEWPARAM(105, BN_CLICKED));
+    EXPECT_EQ(SendMessageW(grid, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+}
+
 TEST_F(WindowInputTest, ControlTextsReachTheirWidgets) {
     HWND label = CreateWindowExW(0, u"STATIC", u"Score: 0", ChildStyle | SS_CENTER, 300, 215, 88,
                                  25, frame.m_hWnd, 108, nullptr, nullptr);

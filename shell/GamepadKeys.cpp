@@ -1,0 +1,89 @@
+#include "shell/GamepadKeys.h"
+
+#include "platform/windows/Dialog.h"
+#include "platform/windows/WindowOperations.h"
+#include "play/PlayControl.h"
+#include "shell/AppFrame.h"
+#include "view/GameView.h"
+
+namespace {
+
+WPARAM KeyOf(GamepadButton button) {
+    switch (button) {
+    case GamepadButton::Left:
+        return VK_LEFT;
+    case GamepadButton::Right:
+        return VK_RIGHT;
+    case GamepadButton::Down:
+        return VK_DOWN;
+    case GamepadButton::Up:
+    case GamepadButton::X:
+    case GamepadButton::Y:
+        return VK_UP;
+    case GamepadButton::A:
+        return VK_SPACE;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+GamepadKeys::GamepadKeys(AppFrame& gameFrame, const std::string& deviceFolder)
+    : frame(gameFrame), pads(gameFrame.m_hWnd, *this, deviceFolder) {
+    pads.SetRepeating(GamepadButton::Left, true);
+    pads.SetRepeating(GamepadButton::Right, true);
+    idleLoop = MessageLoop::Current();
+    if (idleLoop != nullptr) {
+        idleLoop->AddIdleStep(this);
+    }
+}
+
+GamepadKeys::~GamepadKeys() {
+    if (idleLoop != nullptr) {
+        idleLoop->RemoveIdleStep(this);
+    }
+}
+
+void GamepadKeys::OnGamepadPress(GamepadButton button, bool repeat) {
+    HWND active = GetActiveWindow();
+    if (active != frame.m_hWnd) {
+        // The About box, the one window the frame opens: B leaves it as Esc does.
+        if (button == GamepadButton::B) {
+            MSG escape{};
+            escape.hwnd = GetFocus() != nullptr ? GetFocus() : active;
+            escape.message = WM_KEYDOWN;
+            escape.wParam = VK_ESCAPE;
+            escape.lParam = 1;
+            IsDialogMessageW(active, &escape);
+        }
+        return;
+    }
+    if (button == GamepadButton::Start) {
+        PressStart();
+        return;
+    }
+    const WPARAM key = KeyOf(button);
+    if (key == 0) {
+        return;
+    }
+    HWND focus = GetFocus();
+    const LPARAM flags = 1 | (repeat ? KEY_REPEAT_BIT : 0);
+    SendMessageW(focus != nullptr ? focus : frame.m_hWnd, WM_KEYDOWN, key, flags);
+}
+
+void GamepadKeys::PressStart() {
+    const MainFrame::Controls& controls = frame.Main().ControlHandles();
+    for (HWND button : {controls.startButton, controls.pauseButton, controls.continueButton}) {
+        if (IsWindowVisible(button) && IsWindowEnabled(button)) {
+            SendMessageW(button, BM_CLICK, 0, 0);
+            return;
+        }
+    }
+}
+
+bool GamepadKeys::OnIdle() {
+    const PlayControl& play = frame.Main().View().Play();
+    pads.SetQuickResponse(play.IsRunning() && !play.IsPaused());
+    return false;
+}
