@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   desktop-file-utils appstream
-  fonts-nanum
+  fonts-nanum fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()
