@@ -10,7 +10,10 @@ namespace {
 // The desktop's style with the check box's box and its gap to the caption made compact.
 class CompactControlStyle : public QProxyStyle {
 public:
-    explicit CompactControlStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {}
+    // The application owns its style.
+    explicit CompactControlStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {
+        setParent(QCoreApplication::instance());
+    }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
@@ -39,6 +42,5 @@ void UseCompactControls() {
                       QStringLiteral("NanumGothic")});
     font.setPixelSize(CompactFontPixels);
     QApplication::setFont(font);
-    // The application owns the style it is given.
     QApplication::setStyle(new CompactControlStyle(QApplication::style()->name()));
 }
