@@ -210,11 +210,12 @@ private:
                 AndOf(pixels, pixels, in + std::int64_t{sy} * sourceWidth, bandWidth);
             }
         }
+        // Level k holds the bandWidth + 1 - 2^k blocks of 2^k pixels that fit the band.
         for (std::size_t level = 1; level < levels; ++level) {
             const std::uint32_t* below = pixels + (level - 1) * bandWidth;
-            const std::size_t step = std::size_t{1} << (level - 1);
-            if (bandWidth > step) {
-                AndOf(pixels + level * bandWidth, below, below + step, bandWidth - step);
+            const std::size_t block = std::size_t{1} << level;
+            if (bandWidth >= block) {
+                AndOf(pixels + level * bandWidth, below, below + block / 2, bandWidth + 1 - block);
             }
         }
     }
