@@ -1,13 +1,18 @@
 #include "engine/Board.h"
 #include "engine/RandomMove.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
 // Every figure is also given as a ratio to the floor: one plain pass that reads each interior
-// cell once per direction (rows, columns and both diagonals), the least any match search does.
+// cell once per direction (rows, columns and both diagonals), the least any match search does,
+// run between the figure's own iterations.
+//   Targets: a match search and a gravity pass (the collapse's refill included) within 3 floor
+//   passes, a whole game within 5 floor passes per landing.
 namespace {
 
 constexpr std::int32_t Width = 8;
@@ -70,42 +75,80 @@ std::uint32_t FloorPass(const Well& well) {
     return sum;
 }
 
-// Seconds per floor pass on a full well, measured once before the first figure needs it.
-double FloorSeconds() {
-    static const double seconds = [] {
+// Runs the floor between blocks of a benchmark's iterations, with the benchmark's clock paused,
+// as many passes as the block's work stands for, so that figure and floor meet the same state
+// of the machine; reports the work's time over the floor's.
+class InterleavedFloor {
+public:
+    InterleavedFloor(benchmark::State& state, std::int64_t block) : state(state), block(block) {
         Board board(Width, Height, 7);
         FillRunFree(board, 1);
-        const Well well = CopyOf(board);
-        double best = 1e9;
-        for (int round = 0; round < 20; ++round) {
-            constexpr int passes = 20000;
-            const auto start = std::chrono::steady_clock::now();
-            for (int i = 0; i < passes; ++i) {
-                benchmark::DoNotOptimize(FloorPass(well));
-                benchmark::ClobberMemory();
-            }
-            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-            best = std::min(best, elapsed.count() / passes);
+        well = CopyOf(board);
+        blockStart = Clock::now();
+    }
+
+    // After each iteration, with the floor passes that its work stands for.
+    void Count(double units) {
+        pendingUnits += units;
+        if (++inBlock == block) {
+            EndBlock(true);
         }
-        return best;
-    }();
-    return seconds;
-}
+    }
 
-// Times the benchmark loop so that its figure can be put beside floorUnits floor passes.
-class FloorRatio {
-public:
-    // The floor is measured first, so that its own measurement is not counted in.
-    FloorRatio() : start((FloorSeconds(), std::chrono::steady_clock::now())) {}
-
-    void Report(benchmark::State& state, double floorUnits) const {
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.counters["xFloor"] = elapsed.count() / (floorUnits * FloorSeconds());
+    void Report() {
+        // After the loop the benchmark's clock has stopped already.
+        if (inBlock > 0) {
+            EndBlock(false);
+        }
+        const double floorPerPass = Seconds(floorTime) / static_cast<double>(passes);
+        state.counters["floor_ns"] = floorPerPass * 1e9;
+        state.counters["xFloor"] = Seconds(workTime) / (totalUnits * floorPerPass);
     }
 
 private:
-    std::chrono::steady_clock::time_point start;
+    using Clock = std::chrono::steady_clock;
+
+    static double Seconds(Clock::duration duration) {
+        return std::chrono::duration<double>(duration).count();
+    }
+
+    void EndBlock(bool inLoop) {
+        workTime += Clock::now() - blockStart;
+        if (inLoop) {
+            state.PauseTiming();
+        }
+        const auto count = std::max<std::int64_t>(1, std::llround(pendingUnits));
+        const auto floorStart = Clock::now();
+        for (std::int64_t i = 0; i < count; ++i) {
+            benchmark::DoNotOptimize(FloorPass(well));
+            benchmark::ClobberMemory();
+        }
+        floorTime += Clock::now() - floorStart;
+        passes += count;
+        totalUnits += pendingUnits;
+        pendingUnits = 0;
+        inBlock = 0;
+        if (inLoop) {
+            state.ResumeTiming();
+        }
+        blockStart = Clock::now();
+    }
+
+    benchmark::State& state;
+    const std::int64_t block;
+    Well well{};
+    Clock::time_point blockStart;
+    Clock::duration workTime{};
+    Clock::duration floorTime{};
+    std::int64_t inBlock = 0;
+    std::int64_t passes = 0;
+    double pendingUnits = 0;
+    double totalUnits = 0;
 };
+
+// Operations of a microsecond or less are timed in blocks, so that reading the clock costs
+// nothing that counts.
+constexpr std::int64_t ShortBlock = 256;
 
 struct GameTally {
     std::int64_t landings = 0;
@@ -145,27 +188,30 @@ void PlayGame(Board& board, unsigned seed, GameTally& tally) {
     }
 }
 
+// The floor against itself: its ratio shows how steady the comparison is.
 void BM_Floor(benchmark::State& state) {
     Board board(Width, Height, 7);
     FillRunFree(board, 1);
     const Well well = CopyOf(board);
-    const FloorRatio ratio;
+    InterleavedFloor floor(state, ShortBlock);
     for (auto _ : state) {
         benchmark::DoNotOptimize(FloorPass(well));
         benchmark::ClobberMemory();
+        floor.Count(1);
     }
-    ratio.Report(state, static_cast<double>(state.iterations()));
+    floor.Report();
 }
 BENCHMARK(BM_Floor);
 
 void BM_FindMatchesRunFree(benchmark::State& state) {
     Board board(Width, Height, 7);
     FillRunFree(board, 1);
-    const FloorRatio ratio;
+    InterleavedFloor floor(state, ShortBlock);
     for (auto _ : state) {
         benchmark::DoNotOptimize(board.FindMatches());
+        floor.Count(1);
     }
-    ratio.Report(state, static_cast<double>(state.iterations()));
+    floor.Report();
 }
 BENCHMARK(BM_FindMatchesRunFree);
 
@@ -176,11 +222,12 @@ void BM_FindMatchesFullOfRuns(benchmark::State& state) {
             board.SetCell(x, y, 3);
         }
     }
-    const FloorRatio ratio;
+    InterleavedFloor floor(state, ShortBlock);
     for (auto _ : state) {
         benchmark::DoNotOptimize(board.FindMatches());
+        floor.Count(1);
     }
-    ratio.Report(state, static_cast<double>(state.iterations()));
+    floor.Report();
 }
 BENCHMARK(BM_FindMatchesFullOfRuns);
 
@@ -188,8 +235,9 @@ BENCHMARK(BM_FindMatchesFullOfRuns);
 void BM_CollapseUntilSettled(benchmark::State& state) {
     Board board(Width, Height, 7);
     std::int64_t passes = 0;
-    const FloorRatio ratio;
+    InterleavedFloor floor(state, ShortBlock);
     for (auto _ : state) {
+        const std::int64_t passesBefore = passes;
         for (std::int32_t y = 1; y <= Height; ++y) {
             for (std::int32_t x = 1; x <= Width; ++x) {
                 board.SetCell(x, y, y <= 4 ? RunFreeColour(x, y) : std::uint8_t{Empty});
@@ -198,10 +246,12 @@ void BM_CollapseUntilSettled(benchmark::State& state) {
         while (board.CollapseStep()) {
             ++passes;
         }
+        // Each gravity pass walks the well once, as a floor pass does.
+        floor.Count(static_cast<double>(passes - passesBefore));
     }
     state.counters["passes"] =
         benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
-    ratio.Report(state, static_cast<double>(state.iterations()));
+    floor.Report();
 }
 BENCHMARK(BM_CollapseUntilSettled);
 
@@ -209,16 +259,18 @@ void BM_WholeGame(benchmark::State& state) {
     Board board(Width, Height, 7);
     GameTally tally;
     unsigned seed = 1;
-    const FloorRatio ratio;
+    InterleavedFloor floor(state, 1);
     for (auto _ : state) {
+        const std::int64_t landingsBefore = tally.landings;
         PlayGame(board, seed++, tally);
+        floor.Count(static_cast<double>(tally.landings - landingsBefore));
     }
     state.counters["bricks/s"] =
         benchmark::Counter(static_cast<double>(tally.bricks), benchmark::Counter::kIsRate);
     state.counters["landings"] =
         benchmark::Counter(static_cast<double>(tally.landings), benchmark::Counter::kAvgIterations);
     // Target: within 5 times one floor pass per landing.
-    ratio.Report(state, static_cast<double>(tally.landings));
+    floor.Report();
 }
 BENCHMARK(BM_WholeGame);
 

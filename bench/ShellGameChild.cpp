@@ -1,7 +1,9 @@
 // The game exactly as ZobrelGame runs it, measured by the shell benchmark: it reports the first
-// frame of the well, or the processor time used while idle after it (see ShellChild.h).
-//   zobrel_shell_bench_game first-frame | idle
+// frame of the well, or the processor time used while idle after it (see ShellChild.h), or the
+// moment it is idle after one game played with sound (see ShellWakeupChild.h).
+//   zobrel_shell_bench_game first-frame | idle | after-game
 #include "bench/ShellChild.h"
+#include "bench/ShellWakeupChild.h"
 #include "platform/windows/GuiProgram.h"
 #include "platform/windows/WindowObject.h"
 #include "shell/GameProgram.h"
@@ -20,6 +22,13 @@ bool IsGameViewWidget(QObject* watched) {
 
 int main(int argc, char** argv) {
     const bool idle = argc > 1 && std::strcmp(argv[1], "idle") == 0;
+    if (argc > 1 && std::strcmp(argv[1], "after-game") == 0) {
+        return RunGuiProgram(argc, argv, [] {
+            PlayOneGameWatch watch(IsGameViewWidget);
+            qApp->installEventFilter(&watch);
+            return RunGame();
+        });
+    }
     return RunGuiProgram(argc, argv, [idle] {
         FirstPaintWatch watch(IsGameViewWidget, idle);
         qApp->installEventFilter(&watch);

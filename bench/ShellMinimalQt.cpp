@@ -2,7 +2,10 @@
 // with a window of a few controls, measured the same way as the game.
 //   first-frame: prints "frame <monotonic ns>" once the window has been painted, then exits.
 //   idle: after the first frame, prints "idle-cpu <microseconds>" used over the next seconds.
+//   wakeups: prints "idle" after the first frame and stays, for the wake-up count (see
+//   ShellWakeupChild.h).
 #include "bench/ShellChild.h"
+#include "bench/ShellWakeupChild.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +26,11 @@ int main(int argc, char** argv) {
     grid->setGeometry(432, 95, 88, 25);
     auto* score = new QLabel(QStringLiteral("Score: 0"), &window);
     score->setGeometry(432, 215, 88, 25);
-    ReportAfterFirstPaint(window, idle);
+    if (argc > 1 && std::strcmp(argv[1], "wakeups") == 0) {
+        new IdleAfterFirstPaint(window);
+    } else {
+        ReportAfterFirstPaint(window, idle);
+    }
     window.show();
     return application.exec();
 }

@@ -4,27 +4,98 @@
 #include "view/TileSet.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
-// Each figure has a floor beside it: one plain copy of as many bytes as the operation writes.
+// Each figure has floors beside it, measured in the same iterations so that both meet the same
+// state of the machine: a plain copy of as many bytes as the operation writes; for the stretches
+// also a plain fill of those bytes (a stretch that enlarges only writes: its source stays in the
+// cache), and for the preview shrink one read of every source pixel.
+//   Targets: the stretches to the 2x and 3x sizes within 3 times the fill, the preview shrink
+//   within 3 times the read.
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t PixelBytes = sizeof(std::uint32_t);
 // One composition writes 112 cells, the whole scene and the three brick cells.
 constexpr std::size_t ComposeBytes =
     (115 * TileSize * TileSize + GameSurfaces::SceneWidth * GameSurfaces::SceneHeight) * PixelBytes;
 
-void PlainCopy(benchmark::State& state, std::size_t bytes) {
-    std::vector<std::uint8_t> from(bytes, 0x5A);
-    std::vector<std::uint8_t> to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
+// Sums the time of the work and of each floor over the iterations, and reports each floor's
+// time per iteration and the work's ratio to it.
+class Floors {
+public:
+    explicit Floors(benchmark::State& state) : state(state) {}
+
+    template <typename Work> void TimeWork(Work&& work) {
+        const auto start = Clock::now();
+        work();
+        const auto elapsed = Clock::now() - start;
+        workTime += elapsed;
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+
+    template <typename Floor> void TimeFloor(std::size_t which, Floor&& floor) {
+        const auto start = Clock::now();
+        floor();
+        floorTime[which] += Clock::now() - start;
+    }
+
+    void Report(std::size_t which, const char* name) {
+        const double floorSeconds = std::chrono::duration<double>(floorTime[which]).count();
+        const double iterations = static_cast<double>(state.iterations());
+        state.counters[std::string(name) + "_us"] = floorSeconds / iterations * 1e6;
+        state.counters[std::string("x") + name] =
+            std::chrono::duration<double>(workTime).count() / floorSeconds;
+    }
+
+private:
+    benchmark::State& state;
+    Clock::duration workTime{};
+    Clock::duration floorTime[2]{};
+};
+
+void CopyBytes(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to) {
+    std::memcpy(to.data(), from.data(), to.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+}
+
+void FillBytes(std::vector<std::uint8_t>& to, std::uint8_t value) {
+    std::memset(to.data(), value, to.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+}
+
+// The least that a shrink which sees every source pixel does: one pass that reads each of them,
+// eight bytes at a time in four independent lanes.
+std::uint64_t AndOfAll(const std::vector<std::uint32_t>& pixels) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(pixels.data());
+    const std::size_t size = pixels.size() * PixelBytes;
+    auto word = [bytes](std::size_t at) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes + at, sizeof value);
+        return value;
+    };
+    std::uint64_t a = ~0ULL;
+    std::uint64_t b = ~0ULL;
+    std::uint64_t c = ~0ULL;
+    std::uint64_t d = ~0ULL;
+    std::size_t at = 0;
+    for (; at + 32 <= size; at += 32) {
+        a &= word(at);
+        b &= word(at + 8);
+        c &= word(at + 16);
+        d &= word(at + 24);
+    }
+    std::uint64_t all = a & b & c & d;
+    for (; at < size; ++at) {
+        all &= bytes[at];
+    }
+    return all;
 }
 
 // A well half full of settled cells with a brick falling in it.
@@ -42,51 +113,99 @@ struct PlayedWell {
         }
         board.SetPosition(4, 2);
         board.SetCurrentColours(1, 2, 3);
+        board.SetNextColours(4, 5, 6);
         surfaces.CreateSurfaces(screen.Get(), 0);
     }
 };
 
+// A target bitmap selected into its own context.
+struct Target {
+    BitmapHandle bitmap;
+    ContextHandle context{CreateCompatibleDC(nullptr)};
+    HGDIOBJ first;
+
+    Target(int width, int height, int mode)
+        : bitmap(CreateCompatibleBitmap(nullptr, width, height)),
+          first(SelectObject(context.Get(), bitmap.Get())) {
+        SetStretchBltMode(context.Get(), mode);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    ~Target() { SelectObject(context.Get(), first); }
+};
+
 void BM_ComposeScene(benchmark::State& state) {
     PlayedWell well;
+    std::vector<std::uint8_t> from(ComposeBytes, 0x5A);
+    std::vector<std::uint8_t> to(ComposeBytes);
+    Floors floors(state);
     for (auto _ : state) {
-        well.surfaces.ComposeScene(GameSurfaces::BrickVisible | GameSurfaces::ShowGrid);
-        benchmark::DoNotOptimize(well.surfaces.SceneContext()->selected->pixels.data());
-        benchmark::ClobberMemory();
+        floors.TimeWork([&] {
+            well.surfaces.ComposeScene(GameSurfaces::BrickVisible | GameSurfaces::ShowGrid);
+            benchmark::DoNotOptimize(well.surfaces.SceneContext()->selected->pixels.data());
+            benchmark::ClobberMemory();
+        });
+        floors.TimeFloor(0, [&] { CopyBytes(from, to); });
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ComposeBytes));
+    floors.Report(0, "CopyFloor");
 }
 
-void BM_ComposeSceneFloor(benchmark::State& state) {
-    PlainCopy(state, ComposeBytes);
-}
-
+// The scene onto the view at the desktop's scales: 400 x 620 keeps the width and drops rows,
+// 800 x 1240 and 1200 x 1860 are the view's device pixels on displays scaled by 2 and 3.
 void BM_StretchScene(benchmark::State& state) {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
     PlayedWell well;
     well.surfaces.ComposeScene(GameSurfaces::BrickVisible);
-    BitmapHandle target(CreateCompatibleBitmap(nullptr, width, height));
-    ContextHandle view(CreateCompatibleDC(nullptr));
-    HGDIOBJ first = SelectObject(view.Get(), target.Get());
-    SetStretchBltMode(view.Get(), COLORONCOLOR);
+    Target view(width, height, COLORONCOLOR);
+    const std::size_t bytes = static_cast<std::size_t>(width) * height * PixelBytes;
+    std::vector<std::uint8_t> from(bytes, 0x5A);
+    std::vector<std::uint8_t> to(bytes);
+    Floors floors(state);
+    std::uint8_t fill = 0;
     for (auto _ : state) {
-        StretchBlt(view.Get(), 0, 0, width, height, well.surfaces.SceneContext(), 0, 0,
-                   GameSurfaces::SceneWidth, GameSurfaces::SceneHeight, SRCCOPY);
-        benchmark::DoNotOptimize(target.Get()->pixels.data());
-        benchmark::ClobberMemory();
+        floors.TimeWork([&] {
+            StretchBlt(view.context.Get(), 0, 0, width, height, well.surfaces.SceneContext(), 0, 0,
+                       GameSurfaces::SceneWidth, GameSurfaces::SceneHeight, SRCCOPY);
+            benchmark::DoNotOptimize(view.bitmap.Get()->pixels.data());
+            benchmark::ClobberMemory();
+        });
+        floors.TimeFloor(0, [&] { CopyBytes(from, to); });
+        floors.TimeFloor(1, [&] { FillBytes(to, ++fill); });
     }
-    state.SetBytesProcessed(
-        static_cast<std::int64_t>(state.iterations() * width * height * PixelBytes));
-    SelectObject(view.Get(), first);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    floors.Report(0, "CopyFloor");
+    floors.Report(1, "FillFloor");
 }
 
-void BM_StretchSceneFloor(benchmark::State& state) {
-    PlainCopy(state, static_cast<std::size_t>(state.range(0) * state.range(1)) * PixelBytes);
+// The next brick's 280 x 280 picture shrunk into the 86 x 86 preview, every dropped pixel ANDed
+// into the kept one.
+void BM_ShrinkPreview(benchmark::State& state) {
+    PlayedWell well;
+    well.surfaces.DrawNextBrick();
+    HDC preview = well.surfaces.PreviewContext();
+    const std::vector<std::uint32_t>& source = preview->selected->pixels;
+    Target window(86, 86, BLACKONWHITE);
+    Floors floors(state);
+    for (auto _ : state) {
+        floors.TimeWork([&] {
+            StretchBlt(window.context.Get(), 0, 0, 86, 86, preview, 0, 0, GameSurfaces::PreviewSize,
+                       GameSurfaces::PreviewSize, SRCCOPY);
+            benchmark::DoNotOptimize(window.bitmap.Get()->pixels.data());
+            benchmark::ClobberMemory();
+        });
+        floors.TimeFloor(0, [&] { benchmark::DoNotOptimize(AndOfAll(source)); });
+    }
+    floors.Report(0, "ReadFloor");
 }
 
 } // namespace
 
-BENCHMARK(BM_ComposeScene);
-BENCHMARK(BM_ComposeSceneFloor);
-BENCHMARK(BM_StretchScene)->Args({400, 620})->Args({1200, 1920});
-BENCHMARK(BM_StretchSceneFloor)->Args({400, 620})->Args({1200, 1920});
+BENCHMARK(BM_ComposeScene)->UseManualTime();
+BENCHMARK(BM_StretchScene)
+    ->UseManualTime()
+    ->Args({400, 620})
+    ->Args({800, 1240})
+    ->Args({1200, 1860});
+BENCHMARK(BM_ShrinkPreview)->UseManualTime();

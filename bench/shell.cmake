@@ -1,17 +1,19 @@
 # The game's start-up, memory, idle and key figures beside the smallest Qt Widgets program.
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
 add_executable(zobrel_minimal_qt ${CMAKE_CURRENT_LIST_DIR}/ShellMinimalQt.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/ShellChild.cpp)
+                                 ${CMAKE_CURRENT_LIST_DIR}/ShellChild.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/ShellWakeupChild.cpp)
 zobrel_target(zobrel_minimal_qt)
 target_link_libraries(zobrel_minimal_qt PRIVATE Qt6::Widgets)
 
 add_executable(zobrel_shell_bench_game ${CMAKE_CURRENT_LIST_DIR}/ShellGameChild.cpp
-                                       ${CMAKE_CURRENT_LIST_DIR}/ShellChild.cpp)
+                                       ${CMAKE_CURRENT_LIST_DIR}/ShellChild.cpp
+                                       ${CMAKE_CURRENT_LIST_DIR}/ShellWakeupChild.cpp)
 zobrel_target(zobrel_shell_bench_game)
 target_link_libraries(zobrel_shell_bench_game PRIVATE zobrel_shell zobrel_platform Qt6::Widgets)
 
 zobrel_bench(zobrel_shell_bench
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ShellBench.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ShellBench.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellWakeups.cpp
   LIBRARIES zobrel_shell zobrel_platform Qt6::Widgets Qt6::Test)
 target_compile_definitions(zobrel_shell_bench PRIVATE
   ZOBREL_MINIMAL_QT="$<TARGET_FILE:zobrel_minimal_qt>"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -215,7 +216,17 @@ void Board::WriteBrick() {
 
 bool Board::ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::int32_t stepY,
                      std::int32_t starts) {
-    // The border holds Wall, which equals no colour, so a run always ends inside the grid.
+    // A run may reach into the border but never past it: the border holds Wall, which ends
+    // every run, unless SetCell has written a colour there.
+    std::int32_t cellsInGrid = std::numeric_limits<std::int32_t>::max();
+    if (stepX > 0) {
+        cellsInGrid = width + 2 - x;
+    } else if (stepX < 0) {
+        cellsInGrid = x + 1;
+    }
+    if (stepY > 0) {
+        cellsInGrid = std::min(cellsInGrid, height + 2 - y);
+    }
     const std::ptrdiff_t stride = stepX + stepY * static_cast<std::ptrdiff_t>(width + 2);
     const std::ptrdiff_t origin = x + y * static_cast<std::ptrdiff_t>(width + 2);
     const std::uint8_t* line = cells.get() + origin;
@@ -229,7 +240,7 @@ bool Board::ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::in
             continue;
         }
         std::int32_t q = p + 1;
-        while (line[q * stride] == value) {
+        while (q < cellsInGrid && line[q * stride] == value) {
             ++q;
         }
         if (q - p >= 3) {

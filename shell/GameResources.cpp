@@ -3,6 +3,7 @@
 #include "platform/drawing/BitmapResources.h"
 #include "platform/resources/ResourceTable.h"
 #include "platform/sound/Sound.h"
+#include "platform/windows/ControlFont.h"
 #include "platform/windows/DialogTemplate.h"
 #include "platform/windows/Messages.h"
 #include "platform/windows/Styles.h"
@@ -71,6 +72,8 @@ DialogTemplate AboutTemplate() {
 } // namespace
 
 void RegisterGameResources() {
+    // The About box's template and the control column are laid out for a small desktop font.
+    UseCompactControls();
     for (const auto& entry : Strings) {
         RegisterStringResource(entry.id, entry.text);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
 // Enters the game's resources into the program's tables by id: strings, icon 128, the About
-// box's template 100 and picture 214, the ten tiles and the six sounds.
+// box's template 100 and picture 214, the ten tiles and the six sounds; and gives the windows the
+// compact font and check boxes that their fixed layout was made for (call with the application
+// made, before the first window).
 void RegisterGameResources();

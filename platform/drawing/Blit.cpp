@@ -6,6 +6,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Device coordinates beyond this are refused, which keeps every index product within 64 bits.
@@ -93,6 +97,225 @@ std::vector<Span> MapAxis(std::int64_t destStart, std::int64_t destSize, std::in
     return spans;
 }
 
+// out[i] = a[i] & b[i], two pixels to a 64-bit word; out may be a.
+void AndOf(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        std::uint64_t left[2];
+        std::uint64_t right[2];
+        std::memcpy(left, a + i, sizeof left);
+        std::memcpy(right, b + i, sizeof right);
+        left[0] &= right[0];
+        left[1] &= right[1];
+        std::memcpy(out + i, left, sizeof left);
+    }
+    for (; i < count; ++i) {
+        out[i] = a[i] & b[i];
+    }
+}
+
+// Shrinking ANDs the source pixels [first, last) of each kept destination column and row. Each
+// destination row first ANDs its source rows into a band (the pass that reads every source
+// pixel once, along whole rows). Above the band lie its ANDs of 2 and of 4 neighbours, so that
+// each destination pixel is the AND of two blocks, which may overlap: a span of up to 2^(k+1)
+// pixels is covered by its first and its last 2^k. Longer spans are ANDed pixel by pixel.
+class CombiningShrink {
+public:
+    CombiningShrink(const std::vector<Span>& columns, const std::vector<Span>& rows) : rows(rows) {
+        const auto firstKept = std::find_if(columns.begin(), columns.end(),
+                                            [](const Span& span) { return span.first >= 0; });
+        if (firstKept == columns.end()) {
+            return;
+        }
+        const auto lastKept = std::find_if(columns.rbegin(), columns.rend(),
+                                           [](const Span& span) { return span.first >= 0; });
+        bandStart = firstKept->first;
+        bandWidth = static_cast<std::size_t>(lastKept->last - bandStart);
+        reads.reserve(columns.size());
+        for (const Span& span : columns) {
+            if (span.first < 0) {
+                reads.push_back({Skipped, 0});
+                continue;
+            }
+            const auto offset = static_cast<std::size_t>(span.first - bandStart);
+            const auto length = static_cast<std::size_t>(span.last - span.first);
+            std::size_t level = 0;
+            while (level < Levels - 1 && (std::size_t{2} << level) < length) {
+                ++level;
+            }
+            const std::size_t block = std::size_t{1} << level;
+            if (length > 2 * block) {
+                reads.push_back({offset, length | LongSpan});
+                continue;
+            }
+            levels = std::max(levels, level + 1);
+            reads.push_back(
+                {level * bandWidth + offset, level * bandWidth + offset + length - block});
+        }
+        band.resize(levels * bandWidth);
+    }
+
+    void Run(std::uint32_t* destPixels, std::int64_t destWidth, std::int64_t x0, std::int64_t y0,
+             const std::uint32_t* source, std::int32_t sourceWidth) {
+        if (bandWidth == 0) {
+            return;
+        }
+        std::uint32_t* pixels = band.data();
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r].first < 0) {
+                continue;
+            }
+            MakeBand(source + std::int64_t{rows[r].first} * sourceWidth + bandStart,
+                     rows[r].last - rows[r].first, sourceWidth);
+            std::uint32_t* out = destPixels + (y0 + static_cast<std::int64_t>(r)) * destWidth + x0;
+            for (std::size_t c = 0; c < reads.size(); ++c) {
+                const Reads& read = reads[c];
+                if (read.first == Skipped) {
+                    continue;
+                }
+                if ((read.second & LongSpan) != 0) {
+                    const std::uint32_t* from = pixels + read.first;
+                    const std::uint32_t* end = from + (read.second & ~LongSpan);
+                    std::uint32_t value = *from;
+                    while (++from < end) {
+                        value &= *from;
+                    }
+                    out[c] = value;
+                } else {
+                    out[c] = pixels[read.first] & pixels[read.second];
+                }
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t Levels = 3;
+    static constexpr std::size_t Skipped = ~std::size_t{0};
+    static constexpr std::size_t LongSpan = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+
+    // Where a destination pixel's value lies in the band: two block positions to AND, or (for a
+    // long span) the span's offset and length with LongSpan set.
+    struct Reads {
+        std::size_t first;
+        std::size_t second;
+    };
+
+    void MakeBand(const std::uint32_t* in, std::int32_t rowCount, std::int32_t sourceWidth) {
+        std::uint32_t* pixels = band.data();
+        if (rowCount == 1) {
+            std::memcpy(pixels, in, bandWidth * sizeof(std::uint32_t));
+        } else {
+            AndOf(pixels, in, in + sourceWidth, bandWidth);
+            for (std::int32_t sy = 2; sy < rowCount; ++sy) {
+                AndOf(pixels, pixels, in + std::int64_t{sy} * sourceWidth, bandWidth);
+            }
+        }
+        // Level k holds the bandWidth + 1 - 2^k blocks of 2^k pixels that fit the band.
+        for (std::size_t level = 1; level < levels; ++level) {
+            const std::uint32_t* below = pixels + (level - 1) * bandWidth;
+            const std::size_t block = std::size_t{1} << level;
+            if (bandWidth >= block) {
+                AndOf(pixels + level * bandWidth, below, below + block / 2, bandWidth + 1 - block);
+            }
+        }
+    }
+
+    const std::vector<Span>& rows;
+    std::int32_t bandStart = 0;
+    std::size_t bandWidth = 0;
+    std::size_t levels = 1;
+    std::vector<Reads> reads;
+    std::vector<std::uint32_t> band;
+};
+
+// How one destination row is made from one source row.
+class RowMaker {
+public:
+    explicit RowMaker(const std::vector<Span>& columns) : columns(columns) {
+        allColumns = std::none_of(columns.begin(), columns.end(),
+                                  [](const Span& span) { return span.first < 0; });
+        if (!allColumns || columns.empty()) {
+            return;
+        }
+        // Each source column repeated the same number of times, one after the other: the plain
+        // copy (1) and the scales of the desktop (2, 3) have a loop of their own.
+        const std::int32_t start = columns.front().first;
+        std::size_t run = 1;
+        while (run < columns.size() && columns[run].first == start) {
+            ++run;
+        }
+        bool uniform = columns.size() % run == 0;
+        for (std::size_t c = 0; uniform && c < columns.size(); ++c) {
+            uniform = columns[c].first == start + static_cast<std::int32_t>(c / run);
+        }
+        if (uniform) {
+            repeat = run;
+            first = start;
+        }
+    }
+
+    // Whether every destination pixel of the row is written.
+    bool WritesWholeRow() const { return allColumns; }
+
+    void Make(std::uint32_t* out, const std::uint32_t* in) const {
+        const std::size_t count = columns.size();
+        switch (repeat) {
+        case 1:
+            std::memcpy(out, in + first, count * sizeof(std::uint32_t));
+            return;
+        case 2:
+            Repeat<2>(out, in + first, count / 2);
+            return;
+        case 3:
+            Repeat<3>(out, in + first, count / 3);
+            return;
+        default:
+            break;
+        }
+        for (std::size_t c = 0; c < count; ++c) {
+            if (columns[c].first >= 0) {
+                out[c] = in[columns[c].first];
+            }
+        }
+    }
+
+private:
+    // Each of sourceCount pixels Times times over; four at a time in 16-byte stores where the
+    // processor has them.
+    template <std::size_t Times>
+    static void Repeat(std::uint32_t* out, const std::uint32_t* in, std::size_t sourceCount) {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        auto store = [](std::uint32_t* at, __m128i value) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
+        };
+        for (; i + 4 <= sourceCount; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            std::uint32_t* at = out + Times * i;
+            if constexpr (Times == 2) {
+                store(at, _mm_unpacklo_epi32(four, four));
+                store(at + 4, _mm_unpackhi_epi32(four, four));
+            } else if constexpr (Times == 3) {
+                store(at, _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0)));
+                store(at + 4, _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1)));
+                store(at + 8, _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2)));
+            }
+        }
+#endif
+        for (; i < sourceCount; ++i) {
+            for (std::size_t k = 0; k < Times; ++k) {
+                out[Times * i + k] = in[i];
+            }
+        }
+    }
+
+    const std::vector<Span>& columns;
+    bool allColumns = false;
+    // 0 when the columns follow no simple pattern.
+    std::size_t repeat = 0;
+    std::int32_t first = 0;
+};
+
 void Stretch(Bitmap& dest, DeviceRect d, const std::uint32_t* source, std::int32_t sourceWidth,
              std::int32_t sourceHeight, DeviceRect s, bool andWhenShrinking) {
     const std::int64_t x0 = std::max<std::int64_t>(d.x, 0);
@@ -106,38 +329,16 @@ void Stretch(Bitmap& dest, DeviceRect d, const std::uint32_t* source, std::int32
     const bool combineRows = andWhenShrinking && s.height > d.height;
     const auto columns = MapAxis(d.x, d.width, x0, x1, s.x, s.width, sourceWidth, combineColumns);
     const auto rows = MapAxis(d.y, d.height, y0, y1, s.y, s.height, sourceHeight, combineRows);
-    const std::size_t count = columns.size();
     std::uint32_t* destPixels = dest.pixels.data();
 
     if (combineColumns || combineRows) {
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (rows[r].first < 0) {
-                continue;
-            }
-            std::uint32_t* out = destPixels + (y0 + static_cast<std::int64_t>(r)) * dest.width + x0;
-            for (std::size_t c = 0; c < count; ++c) {
-                if (columns[c].first < 0) {
-                    continue;
-                }
-                std::uint32_t value = 0xFFFFFFFF;
-                for (std::int32_t sy = rows[r].first; sy < rows[r].last; ++sy) {
-                    const std::uint32_t* in = source + std::int64_t{sy} * sourceWidth;
-                    for (std::int32_t sx = columns[c].first; sx < columns[c].last; ++sx) {
-                        value &= in[sx];
-                    }
-                }
-                out[c] = value;
-            }
-        }
+        CombiningShrink(columns, rows).Run(destPixels, dest.width, x0, y0, source, sourceWidth);
         return;
     }
 
-    const bool allColumns = std::none_of(columns.begin(), columns.end(),
-                                         [](const Span& span) { return span.first < 0; });
-    bool contiguous = allColumns;
-    for (std::size_t c = 1; contiguous && c < count; ++c) {
-        contiguous = columns[c].first == columns[0].first + static_cast<std::int32_t>(c);
-    }
+    // A row that repeats the source row before it repeats the destination row just made.
+    const RowMaker maker(columns);
+    const std::size_t rowBytes = columns.size() * sizeof(std::uint32_t);
     std::int32_t previousSource = -1;
     const std::uint32_t* previousOut = nullptr;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -146,17 +347,10 @@ void Stretch(Bitmap& dest, DeviceRect d, const std::uint32_t* source, std::int32
             continue;
         }
         std::uint32_t* out = destPixels + (y0 + static_cast<std::int64_t>(r)) * dest.width + x0;
-        const std::uint32_t* in = source + std::int64_t{sy} * sourceWidth;
-        if (allColumns && sy == previousSource) {
-            std::memcpy(out, previousOut, count * sizeof(std::uint32_t));
-        } else if (contiguous) {
-            std::memcpy(out, in + columns[0].first, count * sizeof(std::uint32_t));
+        if (maker.WritesWholeRow() && sy == previousSource) {
+            std::memcpy(out, previousOut, rowBytes);
         } else {
-            for (std::size_t c = 0; c < count; ++c) {
-                if (columns[c].first >= 0) {
-                    out[c] = in[columns[c].first];
-                }
-            }
+            maker.Make(out, source + std::int64_t{sy} * sourceWidth);
         }
         previousSource = sy;
         previousOut = out;

@@ -60,33 +60,56 @@ struct SoundPlayer::Device {
             closer.join();
         }
         CloseDevice();
-        if (audioReady) {
-            sdl->QuitSubSystem(SDL_INIT_AUDIO);
-        }
+        StopAudio();
     }
 
-    // Called with the mutex held. Initialises the audio subsystem once; later failures to open a
-    // device are retried at every play, so an output that appears later is used.
-    bool OpenDevice() {
-        if (id != 0) {
+    // Called with the mutex held. The audio subsystem runs only from a play until the last
+    // sound has ended: some of SDL's drivers keep a thread that wakes the process while it runs
+    // (ALSA watches for devices ten times a second), even with no device open. A driver that
+    // cannot be initialised is not tried again.
+    bool StartAudio() {
+        if (audioReady) {
             return true;
         }
         if (!options.useAudioDevice || audioFailed) {
             return false;
         }
-        if (!audioReady) {
-            sdl = SdlAudioLibrary::Get();
-            if (sdl == nullptr) {
-                audioFailed = true;
-                return false;
-            }
+        sdl = SdlAudioLibrary::Get();
+        if (sdl == nullptr) {
+            audioFailed = true;
+            return false;
+        }
+        {
+            const std::lock_guard initLock(SdlAudioLibrary::InitMutex());
             // SDL's own handlers would swallow SIGINT and SIGTERM.
             sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
                 audioFailed = true;
                 return false;
             }
-            audioReady = true;
+        }
+        audioReady = true;
+        StartCloser();
+        return true;
+    }
+
+    // Only the audio subsystem: the rest of SDL may serve other parts of the program.
+    void StopAudio() {
+        if (audioReady) {
+            const std::lock_guard initLock(SdlAudioLibrary::InitMutex());
+            sdl->QuitSubSystem(SDL_INIT_AUDIO);
+            audioReady = false;
+        }
+    }
+
+    // Called with the mutex held. A device that cannot be opened is tried again at the next
+    // play, so an output that appears later is used.
+    bool OpenDevice() {
+        if (id != 0) {
+            return true;
+        }
+        if (!StartAudio()) {
+            return false;
         }
         SDL_AudioSpec desired{};
         desired.freq = PreferredRate;
@@ -96,11 +119,6 @@ struct SoundPlayer::Device {
         id = sdl->OpenAudioDevice(nullptr, 0, &desired, &deviceFormat,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
                                       SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-        // The thread that closes the device is started with the first device, so that a
-        // program that never plays a sound never starts it.
-        if (id != 0 && !closer.joinable()) {
-            closer = std::thread([this] { CloseWhenIdle(); });
-        }
         return id != 0;
     }
 
@@ -111,30 +129,43 @@ struct SoundPlayer::Device {
         }
     }
 
+    // Called with the mutex held. The thread runs while the audio subsystem does, so an idle
+    // program has no thread of its own either.
+    void StartCloser() {
+        if (closerRunning) {
+            return;
+        }
+        // A closer that has stopped running only has to return; it needs the mutex no more.
+        if (closer.joinable()) {
+            closer.join();
+        }
+        closerRunning = true;
+        closer = std::thread([this] { CloseWhenIdle(); });
+    }
+
     void CloseWhenIdle() {
         std::unique_lock lock(mutex);
         while (!stopping) {
-            if (id == 0) {
-                changed.wait(lock);
-                continue;
-            }
             const Clock::time_point closeAt = endsAt + options.closeDelay;
             if (Clock::now() >= closeAt) {
                 CloseDevice();
-                continue;
+                StopAudio();
+                break;
             }
             changed.wait_until(lock, closeAt);
         }
+        closerRunning = false;
     }
 
     Options options;
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::thread closer;
+    bool closerRunning = false;
     bool stopping = false;
     bool audioReady = false;
     bool audioFailed = false;
-    // Set once the audio subsystem is initialised; every device call goes through it.
+    // Set once the audio library is loaded; every device call goes through it.
     const SdlAudioLibrary* sdl = nullptr;
     SDL_AudioDeviceID id = 0;
     SDL_AudioSpec deviceFormat{};

@@ -6,8 +6,9 @@
 #include <span>
 
 // Plays one wave at a time on the machine's audio output. A play cuts off the sound before it.
-// The audio device is opened when a sound starts and closed a little after the last one has
-// ended, so an idle program is never woken by the audio thread.
+// The audio device is opened when a sound starts; a little after the last one has ended it is
+// closed and SDL's audio subsystem shut down, so an idle program has no audio thread (SDL's or
+// its own) left to wake it.
 class SoundPlayer {
 public:
     struct Options {

@@ -33,6 +33,25 @@ QRect InitialGeometry(const CreateRequest& request, bool child) {
     return {x, y, std::max(0, width), std::max(0, height)};
 }
 
+// The frame's buttons follow the style: a dialog's modal frame has neither a minimise nor a
+// maximise button, and the desktop offers neither action for it.
+Qt::WindowFlags TopLevelFlags(DWORD style, bool owned) {
+    Qt::WindowFlags flags = (owned ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        flags |= Qt::WindowTitleHint;
+    }
+    if ((style & WS_SYSMENU) != 0) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    if ((style & WS_MINIMIZEBOX) != 0) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if ((style & WS_MAXIMIZEBOX) != 0) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
 void DestroyTree(WindowObject& window) {
     auto& system = WindowSystem::Instance();
     if (window.widget != nullptr && !window.IsChild()) {
@@ -133,8 +152,8 @@ HWND CreateWindowFromRequest(CreateRequest request) {
                 widget->setWindowIcon(icon);
             }
         }
+        widget->setWindowFlags(TopLevelFlags(window->style, window->owner != nullptr));
         if (window->owner != nullptr) {
-            widget->setWindowFlag(Qt::Dialog);
             widget->winId();
             QWidget* ownerWindow = window->owner->widget->window();
             ownerWindow->winId();

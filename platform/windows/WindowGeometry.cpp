@@ -37,9 +37,14 @@ void SetOuterGeometry(WindowObject& window, const QRect& outer) {
         return;
     }
     const QMargins margins = FrameMargins(window);
+    const QSize client(std::max(0, outer.width() - margins.left() - margins.right()),
+                       std::max(0, outer.height() - margins.top() - margins.bottom()));
+    if ((window.style & WS_THICKFRAME) == 0) {
+        // Without a sizing border only the program sizes the window, never the desktop.
+        window.widget->setFixedSize(client);
+    }
     window.widget->setGeometry(outer.x() + margins.left(), outer.y() + margins.top(),
-                               std::max(0, outer.width() - margins.left() - margins.right()),
-                               std::max(0, outer.height() - margins.top() - margins.bottom()));
+                               client.width(), client.height());
 }
 
 QRect OuterGeometry(const WindowObject& window) {

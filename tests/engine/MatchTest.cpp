@@ -115,4 +115,46 @@ TEST(MatchTest, DiagonalScansAcceptAnyCellOfTheirDiagonal) {
     EXPECT_TRUE(board.ScanDownLeft(2, 13));
 }
 
+// Tests and tools may write the border with SetCell: a run that begins inside may then reach
+// into the border, but the walk ends at the grid's edge. Each case also writes the cell that lies
+// just past the edge in memory (the next row's first cell, or nothing at all), which must stay
+// unmarked.
+TEST(MatchTest, RunsIntoAWrittenBorderEndAtTheGridsEdge) {
+    struct Cell {
+        std::int32_t x;
+        std::int32_t y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Cell> run;
+        std::vector<Cell> unmarked;
+    };
+    const Case cases[] = {
+        {"column into the floor", {{3, 12}, {3, 13}, {3, 14}, {3, 15}}, {}},
+        {"row into the right wall", {{6, 14}, {7, 14}, {8, 14}, {9, 14}}, {{0, 15}}},
+        {"down-right into the corner", {{6, 12}, {7, 13}, {8, 14}, {9, 15}}, {}},
+        {"down-left into the left wall", {{3, 12}, {2, 13}, {1, 14}, {0, 15}}, {}},
+        {"down-right into the right wall", {{6, 3}, {7, 4}, {8, 5}, {9, 6}}, {{0, 8}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Board board(8, 14, 7);
+        for (const Cell& cell : c.run) {
+            board.SetCell(cell.x, cell.y, 5);
+        }
+        for (const Cell& cell : c.unmarked) {
+            board.SetCell(cell.x, cell.y, 5);
+        }
+        EXPECT_TRUE(board.FindMatches());
+        for (std::int32_t y = 0; y <= 15; ++y) {
+            for (std::int32_t x = 0; x <= 9; ++x) {
+                const bool inRun = std::any_of(c.run.begin(), c.run.end(), [&](const Cell& cell) {
+                    return cell.x == x && cell.y == y;
+                });
+                EXPECT_EQ(board.GetMark(x, y), inRun ? Marked : Unmarked) << x << ", " << y;
+            }
+        }
+    }
+}
+
 } // namespace

@@ -1,11 +1,14 @@
 #include "tests/platform/DrawingSurface.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -261,6 +264,73 @@ TEST(StretchBlt, RefusesNonPositiveSizesAndOtherOperations) {
     EXPECT_EQ(StretchBlt(dest.Dc(), 0, 0, 4, 4, source.Dc(), 0, 0, 4, 4, WHITENESS), FALSE);
     EXPECT_EQ(StretchBlt(dest.Dc(), 0, 0, 4, 4, nullptr, 0, 0, 4, 4, SRCCOPY), FALSE);
     ExpectPicture(dest, [](int, int) { return Untouched; });
+}
+
+// The stretch against its rule applied pixel by pixel, for the sizes the programs use and for
+// odd ones: each kept destination pixel is the source pixel at index = dest * sourceSize /
+// destSize, or in BLACKONWHITE, along an axis that shrinks, the AND of every source pixel from
+// that index up to the next pixel's; pixels whose source lies outside are left alone.
+TEST(StretchBlt, EveryModeAndSizeFollowsThePixelRule) {
+    struct Case {
+        int destWidth, destHeight;
+        int x, y, width, height;
+        int sourceX, sourceY, sourceWidth, sourceHeight;
+    };
+    const Case cases[] = {
+        {400, 620, 0, 0, 400, 620, 0, 0, 400, 640},
+        {800, 1240, 0, 0, 800, 1240, 0, 0, 400, 640},
+        {1200, 1860, 0, 0, 1200, 1860, 0, 0, 400, 640},
+        {86, 86, 0, 0, 86, 86, 0, 0, 280, 280},
+        {174, 174, 0, 0, 174, 174, 0, 0, 280, 280},
+        {30, 20, -7, 3, 41, 13, -5, 2, 37, 29},
+        {50, 40, 3, -4, 45, 47, 9, -3, 23, 31},
+        {64, 9, 0, 0, 64, 9, 0, 0, 7, 130},
+        {9, 64, 1, 1, 7, 60, 2, 0, 130, 7},
+        {20, 20, 0, 0, 3, 2, 0, 0, 61, 59},
+        {40, 40, 5, 5, 30, 30, 30, 30, 40, 40},
+        {50, 50, 0, 0, 50, 50, 0, 0, 280, 280},
+        {37, 37, 0, 0, 37, 37, 0, 0, 280, 280},
+    };
+    std::mt19937 random(7);
+    DrawingSurface source(400, 640, [&](int, int) { return static_cast<std::uint32_t>(random()); });
+    auto sourceAt = [&](int x, int y) { return source.At(x, y); };
+    for (const Case& c : cases) {
+        for (int mode : {COLORONCOLOR, BLACKONWHITE}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.width << " x " << c.height << " from " << c.sourceWidth << " x "
+                         << c.sourceHeight << (mode == BLACKONWHITE ? " and" : " nearest"));
+            DrawingSurface dest(c.destWidth, c.destHeight, [](int, int) { return Untouched; });
+            SetStretchBltMode(dest.Dc(), mode);
+            StretchBlt(dest.Dc(), c.x, c.y, c.width, c.height, source.Dc(), c.sourceX, c.sourceY,
+                       c.sourceWidth, c.sourceHeight, SRCCOPY);
+            // The source indexes [first, last) of destination index i along one axis.
+            auto span = [mode](int i, int destSize, int sourceStart, int sourceSize, int limit) {
+                const std::int64_t first = sourceStart + std::int64_t{i} * sourceSize / destSize;
+                const bool combine = mode == BLACKONWHITE && sourceSize > destSize;
+                const std::int64_t last =
+                    combine ? sourceStart + std::int64_t{i + 1} * sourceSize / destSize : first + 1;
+                return std::pair{std::max<std::int64_t>(first, 0),
+                                 std::min<std::int64_t>(last, limit)};
+            };
+            ExpectPicture(dest, [&](int x, int y) -> std::uint32_t {
+                if (x < c.x || x >= c.x + c.width || y < c.y || y >= c.y + c.height) {
+                    return Untouched;
+                }
+                const auto [x0, x1] = span(x - c.x, c.width, c.sourceX, c.sourceWidth, 400);
+                const auto [y0, y1] = span(y - c.y, c.height, c.sourceY, c.sourceHeight, 640);
+                if (x0 >= x1 || y0 >= y1) {
+                    return Untouched;
+                }
+                std::uint32_t value = 0xFFFFFFFF;
+                for (auto sy = y0; sy < y1; ++sy) {
+                    for (auto sx = x0; sx < x1; ++sx) {
+                        value &= sourceAt(static_cast<int>(sx), static_cast<int>(sy));
+                    }
+                }
+                return value;
+            });
+        }
+    }
 }
 
 // Arbitrary arguments, extreme ones included, never reach outside a bitmap: the sanitizer build

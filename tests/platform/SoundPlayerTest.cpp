@@ -3,8 +3,12 @@
 #include "platform/sound/Sound.h"
 #include "tests/platform/support/TestWave.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -133,6 +137,42 @@ TEST(SoundPlayer, StopEndsTheSound) {
     player.Stop();
     EXPECT_EQ(player.QueuedBytes(), 0u);
     EXPECT_TRUE(EventuallyClosed(player));
+}
+
+std::set<std::string> ThreadIds() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ids.insert(entry.path().filename().string());
+    }
+    return ids;
+}
+
+bool EventuallyOnlyThreadsOf(const std::set<std::string>& allowed) {
+    const auto deadline = Clock::now() + 5s;
+    while (true) {
+        const auto now = ThreadIds();
+        if (std::includes(allowed.begin(), allowed.end(), now.begin(), now.end())) {
+            return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+// Some drivers keep a thread while SDL's audio runs, device or not (ALSA's watches for devices
+// ten times a second); the suite runs this with the dummy driver and with ALSA.
+TEST(SoundPlayer, NoThreadOutlivesTheLastSound) {
+    const auto before = ThreadIds();
+    SoundPlayer player({.useAudioDevice = true, .closeDelay = 50ms});
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(player.Play(MakeTestWave(22050, 8, 0.2), false));
+        EXPECT_GT(ThreadIds().size(), before.size()) << "the sound plays without any thread";
+        EXPECT_TRUE(EventuallyOnlyThreadsOf(before));
+        EXPECT_FALSE(player.IsDeviceOpen());
+    }
 }
 
 class PlaySoundTest : public testing::Test {
