@@ -1,5 +1,6 @@
 #include "platform/input/Gamepads.h"
 
+#include "platform/SdlInitLock.h"
 #include "platform/input/DeviceFolderWatch.h"
 #include "platform/input/DeviceWake.h"
 #include "platform/input/SdlControllerLibrary.h"
@@ -169,8 +170,11 @@ bool GamepadHub::Start() {
     }
     // SDL's own handlers would swallow SIGTERM and SIGINT.
     sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        return false;
+    {
+        const std::lock_guard initLock(SdlInitMutex());
+        if (sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            return false;
+        }
     }
     started = true;
     // Only the events that make the controllers' presses are queued; each update takes them.
@@ -198,7 +202,10 @@ void GamepadHub::Stop() {
     controllers.clear();
     reading = false;
     // Only this subsystem: sound keeps its own, and SDL counts each start.
-    sdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    {
+        const std::lock_guard initLock(SdlInitMutex());
+        sdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     started = false;
 }
 

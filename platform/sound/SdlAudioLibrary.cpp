@@ -46,8 +46,3 @@ const SdlAudioLibrary* SdlAudioLibrary::Get() {
     static const SdlAudioLibrary* const library = Load();
     return library;
 }
-
-std::mutex& SdlAudioLibrary::InitMutex() {
-    static std::mutex mutex;
-    return mutex;
-}

@@ -5,7 +5,6 @@
 // is heard.
 
 #include <SDL.h>
-#include <mutex>
 
 struct SdlAudioLibrary {
     decltype(&SDL_SetHint) SetHint;
@@ -27,8 +26,4 @@ struct SdlAudioLibrary {
     // Loads the library on the first call and keeps it for the life of the process. Null when
     // it cannot be loaded: the program then plays as a machine without audio output.
     static const SdlAudioLibrary* Get();
-
-    // SDL_InitSubSystem and SDL_QuitSubSystem are not safe to call from two threads at once:
-    // every call of either in the process, for any subsystem, holds this lock.
-    static std::mutex& InitMutex();
 };

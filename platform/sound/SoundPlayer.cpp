@@ -1,5 +1,6 @@
 #include "platform/sound/SoundPlayer.h"
 
+#include "platform/SdlInitLock.h"
 #include "platform/sound/SdlAudioLibrary.h"
 #include "platform/sound/WaveSound.h"
 
@@ -80,7 +81,7 @@ struct SoundPlayer::Device {
             return false;
         }
         {
-            const std::lock_guard initLock(SdlAudioLibrary::InitMutex());
+            const std::lock_guard initLock(SdlInitMutex());
             // SDL's own handlers would swallow SIGINT and SIGTERM.
             sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
             if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -96,7 +97,7 @@ struct SoundPlayer::Device {
     // Only the audio subsystem: the rest of SDL may serve other parts of the program.
     void StopAudio() {
         if (audioReady) {
-            const std::lock_guard initLock(SdlAudioLibrary::InitMutex());
+            const std::lock_guard initLock(SdlInitMutex());
             sdl->QuitSubSystem(SDL_INIT_AUDIO);
             audioReady = false;
         }

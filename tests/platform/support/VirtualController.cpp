@@ -1,5 +1,7 @@
 #include "tests/platform/support/VirtualController.h"
 
+#include "platform/SdlInitLock.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fstream>
@@ -61,13 +63,17 @@ VirtualController::VirtualController() {
     const Sdl& sdl = Library();
     // The test's own reference keeps the virtual device alive while the platform starts and
     // stops the subsystem around it.
-    subsystem = sdl.loaded && sdl.InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    {
+        const std::lock_guard initLock(SdlInitMutex());
+        subsystem = sdl.loaded && sdl.InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    }
     Plug();
 }
 
 VirtualController::~VirtualController() {
     Unplug();
     if (subsystem) {
+        const std::lock_guard initLock(SdlInitMutex());
         Library().QuitSubSystem(SDL_INIT_JOYSTICK);
     }
 }
