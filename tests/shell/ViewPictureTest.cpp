@@ -6,6 +6,7 @@
 #include "view/GameView.h"
 #include "view/NextBrickWindow.h"
 
+#include <QBackingStore>
 #include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -84,4 +85,32 @@ TEST(ViewPicture, TargetSizeFollowsTheViewsMoves) {
     SendMessageW(view.m_hWnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(300, 500));
     EXPECT_EQ(view.GetTargetSize().cx, 300);
     EXPECT_EQ(view.GetTargetSize().cy, 500);
+}
+
+// What the desktop receives is the window's backing image as the window system holds it; its
+// RGB32 pixels must carry alpha 0xFF, or a compositor that honours alpha shows a hole. Every
+// pixel must also have been painted: the client edges reach the windows' last row and column.
+// QImage::pixel() reports every RGB32 pixel as opaque, so the raw words are read.
+TEST(ViewPicture, TheWholeWindowReachesTheDesktopOpaque) {
+    GameWindow game;
+    GameWindow::Click(game.Controls().startButton);
+    ASSERT_TRUE(game.WaitForFallingBrick());
+    GameWindow::Pump(20);
+
+    QWidget* top = GameWindow::WidgetOf(game.Frame().m_hWnd)->window();
+    const auto* image = dynamic_cast<const QImage*>(top->backingStore()->paintDevice());
+    ASSERT_NE(image, nullptr) << "a raster backing store";
+    const QImage& backing = *image;
+    ASSERT_EQ(backing.format(), QImage::Format_RGB32);
+    ASSERT_EQ(backing.size(), top->size() * top->devicePixelRatioF());
+    int transparent = 0;
+    for (int y = 0; y < backing.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(backing.constScanLine(y));
+        for (int x = 0; x < backing.width(); ++x) {
+            transparent += (row[x] >> 24) != 0xFFu;
+        }
+    }
+    EXPECT_EQ(transparent, 0) << "of " << backing.width() << " x " << backing.height();
+    // The colours stay exact: the well's empty cells are still white.
+    EXPECT_EQ(game.CellCentre(1, 5), 0xFFFFFFu);
 }
