@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the Debian package of both programs with Debian's own compiler and linker flags
+# (hardening included) and prints its path: build-package/package/zobrel_VERSION_ARCH.deb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+for tool in dpkg-buildflags dpkg-shlibdeps fakeroot; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install dpkg-dev fakeroot" >&2; exit 1; }
+done
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
+
+rm -rf build-package/package
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc)"
+(cd build-package && fakeroot cpack -G DEB >/dev/null)
+ls build-package/package/*.deb
