@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages (Debian 12 or later) that the project needs, through apt only;
 # packages already present are left alone.
-#   scripts/install-deps.sh          what building and playing need
-#   scripts/install-deps.sh --test   that, and the test, lint, fuzz and packaging tools
-#                                    (scripts/test.sh and CI)
+#   scripts/install-deps.sh            what building and playing need
+#   scripts/install-deps.sh --package  that, and the Debian packaging tools (scripts/package.sh)
+#   scripts/install-deps.sh --test     that, and the test, lint, fuzz and packaging tools
+#                                      (scripts/test.sh and CI)
 # Without root and without sudo it lists the missing packages and the command that installs
 # them, and exits with 1.
 set -euo pipefail
@@ -41,12 +42,13 @@ package_packages=(
 packages=("${build_packages[@]}" "${runtime_packages[@]}" "${font_packages[@]}")
 case "${1:-}" in
   "") ;;
+  --package) packages+=("${package_packages[@]}") ;;
   --test)
     packages+=("${test_packages[@]}" "${lint_packages[@]}" "${fuzz_packages[@]}"
                "${package_packages[@]}")
     ;;
   *)
-    echo "usage: $0 [--test]" >&2
+    echo "usage: $0 [--package | --test]" >&2
     exit 2
     ;;
 esac

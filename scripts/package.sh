@@ -4,15 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-for tool in dpkg-buildflags dpkg-shlibdeps fakeroot; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: apt-get install dpkg-dev fakeroot" >&2; exit 1; }
-done
+scripts/install-deps.sh --package
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
 
 rm -rf build-package/package
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$(nproc)"
-(cd build-package && fakeroot cpack -G DEB >/dev/null)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+(cd build-package && fakeroot cpack -G DEB) >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 ls build-package/package/*.deb
