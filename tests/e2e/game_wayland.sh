@@ -4,8 +4,9 @@
 # keys to the game; the game itself has no X display and runs on Wayland only. Checks the app id
 # and the title the game gives its window, a real key press moving the falling brick, the pixels
 # the compositor captures (opaque, the well's white and wall exact), and exit code 0 after the
-# window is closed through its title bar.
-# Usage: game_wayland.sh PATH-TO-ZobrelGame
+# window is closed through its title bar. Then the editor on the same compositor: its app id, and
+# exit code 0 after File, Exit typed on the keyboard.
+# Usage: game_wayland.sh PATH-TO-ZobrelGame PATH-TO-ZobrelCustomizer
 set -euo pipefail
 
 fail() {
@@ -24,6 +25,7 @@ wait_for() {
 }
 
 game=$(realpath "$1")
+editor=$(realpath "$2")
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -44,7 +46,8 @@ unset WAYLAND_DISPLAY
 Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # --debug lets weston-screenshooter read the output back.
 socket=zobrel-e2e
@@ -61,10 +64,23 @@ xdotool mousemove 1010 890
 sleep 0.2
 xdotool mousemove --window "$compositor" 450 430
 
-# The client side of the protocol is logged, to read the app id and the title it sends.
-(cd "$work/cwd" && exec env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
-    WAYLAND_DEBUG=client LANG=C.UTF-8 LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy \
-    "$game" >"$work/game.log" 2>&1) &
+# Starts a program on Wayland only; the client side of the protocol is logged, to read the app
+# id and the title it sends.
+start_on_wayland() {
+    (cd "$work/cwd" && exec env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+        WAYLAND_DEBUG=client LANG=C.UTF-8 LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy \
+        "$1" >"$2" 2>&1) &
+}
+# Waits for the program to end and checks that it ended with 0.
+expect_exit_zero() {
+    timeout 20 tail --pid="$1" -f /dev/null || fail "$3 did not end after its window was closed"
+    local rc=0
+    wait "$1" || rc=$?
+    [ "$rc" -eq 0 ] ||
+        fail "$3: exit code $rc after a normal close, expected 0: $(grep -v '^\[' "$2" | tail -n 20)"
+}
+
+start_on_wayland "$game" "$work/game.log"
 game_pid=$!
 pids+=("$game_pid")
 
@@ -96,7 +112,7 @@ sleep 0.5
 shot "$work/first.png"
 IFS='x+' read -r wall_w wall_h wall_x wall_y <<<"$(wall_box "$work/first.png")"
 echo "well's wall ring at ${wall_w} x ${wall_h} +${wall_x} +${wall_y}"
-[ "$wall_w" -ge 300 ] && [ "$wall_h" -ge 500 ] || fail "the well is not whole"
+if [ "$wall_w" -lt 300 ] || [ "$wall_h" -lt 500 ]; then fail "the well is not whole"; fi
 
 # The inside of the well, between the ring's columns and rows.
 well_inside="$((wall_w - 50))x$((wall_h - 50))+$((wall_x + 25))+$((wall_y + 25))"
@@ -127,8 +143,9 @@ sleep 0.4
 shot "$work/after.png"
 after=$(brick_left "$work/after.png")
 echo "the brick's left edge: $before before the key presses, $after after"
-[ "$after" != none ] && [ "$after" -le $((before - 100)) ] ||
+if [ "$after" = none ] || [ "$after" -gt $((before - 100)) ]; then
     fail "three presses of Left did not move the brick three columns left"
+fi
 
 # What the compositor shows is opaque and exact: white empty cells, the wall's ring.
 [ "$(identify -format '%[opaque]' "$work/after.png")" = true ] ||
@@ -139,8 +156,18 @@ echo "white pixels inside the well: $white"
 
 # The close button of the title bar that Qt draws on Wayland.
 xdotool mousemove --window "$compositor" $((wall_x + wall_w + 122)) $((wall_y - 48)) click 1
-timeout 20 tail --pid="$game_pid" -f /dev/null || fail "the game did not end after its window was closed"
-rc=0
-wait "$game_pid" || rc=$?
-[ "$rc" -eq 0 ] || fail "exit code $rc after a normal close, expected 0: $(grep -v '^\[' "$work/game.log" | tail -n 20)"
+expect_exit_zero "$game_pid" "$work/game.log" "the game"
+echo "the game: app id, title, keys, opaque pixels and exit code 0 on Wayland"
+
+start_on_wayland "$editor" "$work/editor.log"
+editor_pid=$!
+pids+=("$editor_pid")
+wait_for grep -q 'set_app_id("io.zobrel.Customizer")' "$work/editor.log" ||
+    fail "no app id io.zobrel.Customizer: $(grep -m 5 -e set_app_id -e error "$work/editor.log")"
+# The new window has the keyboard once its first frame is shown.
+wait_for grep -q 'wl_surface@[0-9]*.commit()' "$work/editor.log" || fail "the editor showed nothing"
+sleep 1
+xdotool key --delay 150 alt+f x
+expect_exit_zero "$editor_pid" "$work/editor.log" "the editor"
+echo "the editor: app id and exit code 0 on Wayland"
 echo "PASS"
