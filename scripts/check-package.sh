@@ -36,7 +36,7 @@ for path in /usr/games/ZobrelGame /usr/bin/ZobrelCustomizer \
             /usr/share/doc/zobrel/copyright; do
   [ -e "$path" ] || fail "$path is not installed"
 done
-man -w ZobrelGame >/dev/null && man -w 6 ZobrelGame >/dev/null || fail "no manual page ZobrelGame(6)"
+man -w 6 ZobrelGame >/dev/null || fail "no manual page ZobrelGame(6)"
 man -w 1 ZobrelCustomizer >/dev/null || fail "no manual page ZobrelCustomizer(1)"
 for id in io.zobrel.Game io.zobrel.Customizer; do
   desktop-file-validate "/usr/share/applications/$id.desktop" || fail "$id.desktop"

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --package
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
+# CMake reads no CPPFLAGS: the preprocessor flags (fortification) go with the compiler flags.
+export CXXFLAGS="$CXXFLAGS ${CPPFLAGS:-}"
 
 rm -rf build-package/package
 cmake --preset package >/dev/null
