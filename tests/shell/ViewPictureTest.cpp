@@ -1,12 +1,12 @@
 #include "platform/drawing/GdiObjects.h"
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
+#include "tests/shell/support/BackingImage.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameSurfaces.h"
 #include "view/GameView.h"
 #include "view/NextBrickWindow.h"
 
-#include <QBackingStore>
 #include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -90,7 +90,6 @@ TEST(ViewPicture, TargetSizeFollowsTheViewsMoves) {
 // What the desktop receives is the window's backing image as the window system holds it; its
 // RGB32 pixels must carry alpha 0xFF, or a compositor that honours alpha shows a hole. Every
 // pixel must also have been painted: the client edges reach the windows' last row and column.
-// QImage::pixel() reports every RGB32 pixel as opaque, so the raw words are read.
 TEST(ViewPicture, TheWholeWindowReachesTheDesktopOpaque) {
     GameWindow game;
     GameWindow::Click(game.Controls().startButton);
@@ -98,19 +97,12 @@ TEST(ViewPicture, TheWholeWindowReachesTheDesktopOpaque) {
     GameWindow::Pump(20);
 
     QWidget* top = GameWindow::WidgetOf(game.Frame().m_hWnd)->window();
-    const auto* image = dynamic_cast<const QImage*>(top->backingStore()->paintDevice());
-    ASSERT_NE(image, nullptr) << "a raster backing store";
-    const QImage& backing = *image;
-    ASSERT_EQ(backing.format(), QImage::Format_RGB32);
-    ASSERT_EQ(backing.size(), top->size() * top->devicePixelRatioF());
-    int transparent = 0;
-    for (int y = 0; y < backing.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(backing.constScanLine(y));
-        for (int x = 0; x < backing.width(); ++x) {
-            transparent += (row[x] >> 24) != 0xFFu;
-        }
-    }
-    EXPECT_EQ(transparent, 0) << "of " << backing.width() << " x " << backing.height();
+    const QImage* backing = BackingImage(*top);
+    ASSERT_NE(backing, nullptr) << "a raster backing store";
+    ASSERT_EQ(backing->format(), QImage::Format_RGB32);
+    ASSERT_EQ(backing->size(), top->size() * top->devicePixelRatioF());
+    EXPECT_EQ(NotOpaquePixels(*backing), 0)
+        << "of " << backing->width() << " x " << backing->height();
     // The colours stay exact: the well's empty cells are still white.
     EXPECT_EQ(game.CellCentre(1, 5), 0xFFFFFFu);
 }
