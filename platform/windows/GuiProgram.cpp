@@ -15,17 +15,20 @@ std::string programName;
 // mislead a user without a display, so the program's own line replaces it; the desktop's
 // warnings before it, which say what failed, are printed as usual.
 void PrintCannotOpenWindow() {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool none =
-        (display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0');
-    if (none) {
+    std::string named;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + value;
+        }
+    }
+    if (named.empty()) {
         std::fprintf(stderr,
                      "%s: cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY)\n",
                      programName.c_str());
     } else {
-        std::fprintf(stderr, "%s: cannot open a window: the display cannot be reached\n",
-                     programName.c_str());
+        std::fprintf(stderr, "%s: cannot open a window: the display cannot be reached (%s)\n",
+                     programName.c_str(), named.c_str());
     }
     std::fflush(stderr);
 }
