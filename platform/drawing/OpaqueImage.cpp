@@ -1,6 +1,8 @@
 #include "platform/drawing/OpaqueImage.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -12,14 +14,29 @@ bool IsWellFormed(const Bitmap& bitmap) {
                static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height);
 }
 
+// Runs once per painted row of every frame: blocks of a fixed size let the compiler use vector
+// instructions at -O2, which brings the copy close to a plain memcpy.
+void CopyRowOpaque(const std::uint32_t* in, std::uint32_t* out, int count) {
+    constexpr int Block = 8;
+    int x = 0;
+    for (; x + Block <= count; x += Block) {
+        std::array<std::uint32_t, Block> block{};
+        std::memcpy(block.data(), in + x, sizeof block);
+        for (std::uint32_t& pixel : block) {
+            pixel |= Opaque;
+        }
+        std::memcpy(out + x, block.data(), sizeof block);
+    }
+    for (; x < count; ++x) {
+        out[x] = in[x] | Opaque;
+    }
+}
+
 void CopyRows(const Bitmap& bitmap, const QRect& area, QImage& image) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const std::uint32_t* in =
-            bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width + area.left();
-        auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + area.left();
-        for (int x = 0; x < area.width(); ++x) {
-            out[x] = in[x] | Opaque;
-        }
+        CopyRowOpaque(
+            bitmap.pixels.data() + static_cast<std::size_t>(y) * bitmap.width + area.left(),
+            reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + area.left(), area.width());
     }
 }
 
