@@ -9,7 +9,8 @@ eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 # CMake reads no CPPFLAGS: the preprocessor flags (fortification) go with the compiler flags.
 export CXXFLAGS="$CXXFLAGS ${CPPFLAGS:-}"
 
-rm -rf build-package/package
+# A fresh tree, so that the flags above are the ones the package is built with.
+rm -rf build-package
 cmake --preset package >/dev/null
 cmake --build --preset package -j "$(nproc)"
 log=$(mktemp)
