@@ -36,8 +36,16 @@ for path in /usr/games/ZobrelGame /usr/bin/ZobrelCustomizer \
             /usr/share/doc/zobrel/copyright; do
   [ -e "$path" ] || fail "$path is not installed"
 done
-man -w 6 ZobrelGame >/dev/null || fail "no manual page ZobrelGame(6)"
-man -w 1 ZobrelCustomizer >/dev/null || fail "no manual page ZobrelCustomizer(1)"
+pages=(man6/ZobrelGame.6.gz man1/ZobrelCustomizer.1.gz)
+if grep -qs '^path-exclude=*/usr/share/man' /etc/dpkg/dpkg.cfg.d/*; then
+  # Minimal images tell dpkg to leave manual pages out: they are looked for in the package.
+  for page in "${pages[@]}"; do
+    dpkg-deb -c "$deb" | grep -q " \./usr/share/man/$page\$" || fail "no manual page $page"
+  done
+else
+  man -w 6 ZobrelGame >/dev/null || fail "no manual page ZobrelGame(6)"
+  man -w 1 ZobrelCustomizer >/dev/null || fail "no manual page ZobrelCustomizer(1)"
+fi
 for id in io.zobrel.Game io.zobrel.Customizer; do
   desktop-file-validate "/usr/share/applications/$id.desktop" || fail "$id.desktop"
   appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
