@@ -1,6 +1,6 @@
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
-#include "tests/shell/support/BackingImage.h"
+#include "tests/platform/support/BackingImage.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameView.h"
 

@@ -1,7 +1,7 @@
 #include "platform/drawing/GdiObjects.h"
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
-#include "tests/shell/support/BackingImage.h"
+#include "tests/platform/support/BackingImage.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameSurfaces.h"
 #include "view/GameView.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 // The image that the window system holds for a top-level window: what the desktop receives.
+// Header-only, so that the tests of every program can check their windows with it.
 inline const QImage* BackingImage(QWidget& top) {
     QBackingStore* store = top.backingStore();
     return store != nullptr ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
