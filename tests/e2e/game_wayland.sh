@@ -139,9 +139,16 @@ for _ in $(seq 30); do
 done
 [ "$before" != none ] || fail "no brick fell after Start"
 xdotool key --delay 80 Left Left Left
-sleep 0.4
-shot "$work/after.png"
-after=$(brick_left "$work/after.png")
+# Three columns of 40 pixels; a slow machine (the sanitizer build) may take a moment.
+moved() {
+    shot "$work/after.png"
+    after=$(brick_left "$work/after.png")
+    [ "$after" != none ] && [ "$after" -le $((before - 100)) ]
+}
+for _ in $(seq 15); do
+    sleep 0.2
+    moved && break
+done
 echo "the brick's left edge: $before before the key presses, $after after"
 if [ "$after" = none ] || [ "$after" -gt $((before - 100)) ]; then
     fail "three presses of Left did not move the brick three columns left"
