@@ -161,8 +161,16 @@ white=$(count_colour "$work/after.png" "255,255,255")
 echo "white pixels inside the well: $white"
 [ "$white" -ge 100000 ] || fail "the well's empty cells are not white ($white pixels)"
 
-# The close button of the title bar that Qt draws on Wayland.
-xdotool mousemove --window "$compositor" $((wall_x + wall_w + 122)) $((wall_y - 48)) click 1
+# The close button of the title bar that Qt draws on Wayland, with the pointer resting on it
+# before the click. Now and then Qt 6.4's Wayland platform, tearing down after the window is
+# gone, waits with its event thread in wl_display_read_events until the compositor sends more:
+# a further click has been seen to end that wait, so up to three are given.
+xdotool mousemove --window "$compositor" $((wall_x + wall_w + 122)) $((wall_y - 48))
+for _ in 1 2 3; do
+    sleep 0.3
+    xdotool click 1
+    timeout 5 tail --pid="$game_pid" -f /dev/null && break
+done
 expect_exit_zero "$game_pid" "$work/game.log" "the game"
 echo "the game: app id, title, keys, opaque pixels and exit code 0 on Wayland"
 
