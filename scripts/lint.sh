@@ -12,7 +12,7 @@ clang-format --dry-run --Werror $sources
 folders='engine|play|texts|view|shell|customizer|platform'
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
-run-clang-tidy-14 -p "$build" -quiet -j "$(nproc)" "^$PWD/($folders)/" >"$report" 2>&1 || true
+run-clang-tidy -p "$build" -quiet -j "$(nproc)" "^$PWD/($folders)/" >"$report" 2>&1 || true
 # Findings inside system headers (Qt's, for one) are not ours to fix.
 findings=$(grep -E "^$PWD/($folders)/[^:]+:[0-9]+:[0-9]+: (warning|error):" \
   <(sed -e 's/\x1b\[[0-9;]*m//g' "$report") | sort -u || true)

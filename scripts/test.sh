@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 
 preset=${1:-default}
 if [ "$preset" = default ] && [ "${CI:-}" = true ]; then preset=ci; fi

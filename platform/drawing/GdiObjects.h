@@ -6,7 +6,9 @@
 #include <vector>
 
 // Drawing objects are the project's own pixel buffers: 32-bit pixels 0x00RRGGBB, row-major,
-// top row first. A drawing context draws into the bitmap selected into it.
+// top row first. A drawing context draws into the bitmap selected into it. The drawing
+// operations copy all 32 bits; the top byte means nothing until a picture is handed to the
+// desktop, which makes it opaque (platform/drawing/OpaqueImage.h).
 
 struct GdiObject {
     virtual ~GdiObject() = default;

@@ -1,5 +1,7 @@
 #include "platform/drawing/PngFile.h"
 
+#include "platform/drawing/OpaqueImage.h"
+
 #include <QImage>
 #include <QString>
 
@@ -9,9 +11,7 @@ bool SaveBitmapAsPng(const Bitmap& bitmap, const std::string& path) {
             static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height)) {
         return false;
     }
-    // The buffer's 0x00RRGGBB pixels are exactly QImage's RGB32 layout.
-    const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width,
-                       bitmap.height, static_cast<qsizetype>(bitmap.width) * 4,
-                       QImage::Format_RGB32);
-    return image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "PNG");
+    const QImage image = OpaqueImage(bitmap);
+    return !image.isNull() &&
+           image.convertToFormat(QImage::Format_RGB888).save(QString::fromStdString(path), "PNG");
 }

@@ -3,8 +3,9 @@
 #include <functional>
 
 // Creates the desktop application and runs body inside it. When no display can be opened the
-// desktop's own message is printed and the result is 1 (never an abort); otherwise the
-// result is body's.
+// desktop's warnings are followed by one line of the program's own ("ZobrelGame: cannot open a
+// window: no display (set DISPLAY or WAYLAND_DISPLAY)", named after argv[0]) and the result is
+// 1 (never an abort); otherwise the result is body's.
 int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body);
 
 // Names the desktop entry that starts the program (its file name without ".desktop"), so that

@@ -1,5 +1,7 @@
 #include "platform/windows/IconImages.h"
 
+#include "platform/drawing/OpaqueImage.h"
+
 #include <QIconEngine>
 #include <QPixmap>
 #include <cstdlib>
@@ -76,10 +78,12 @@ QImage IconImage(const IconResource& icon, const Bitmap& image) {
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
         return {};
     }
-    const QImage::Format format =
-        icon.alpha == IconAlpha::InTopByte ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (icon.alpha != IconAlpha::InTopByte) {
+        return OpaqueImage(image);
+    }
     const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
-                         image.height, static_cast<qsizetype>(image.width) * 4, format);
+                         image.height, static_cast<qsizetype>(image.width) * 4,
+                         QImage::Format_ARGB32);
     return picture.copy();
 }
 

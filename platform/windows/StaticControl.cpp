@@ -1,5 +1,6 @@
 #include "platform/drawing/BitmapResources.h"
 #include "platform/drawing/Drawing.h"
+#include "platform/drawing/OpaqueImage.h"
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/IconImages.h"
@@ -36,10 +37,7 @@ QPixmap PixmapOf(const Bitmap& image) {
         image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) {
         return {};
     }
-    const QImage picture(reinterpret_cast<const uchar*>(image.pixels.data()), image.width,
-                         image.height, static_cast<qsizetype>(image.width) * 4,
-                         QImage::Format_RGB32);
-    return QPixmap::fromImage(picture.copy());
+    return QPixmap::fromImage(OpaqueImage(image));
 }
 
 // A static icon shows the icon at the desktop's standard icon size.

@@ -1,5 +1,6 @@
 #include "platform/windows/WindowObject.h"
 
+#include "platform/drawing/OpaqueImage.h"
 #include "platform/windows/WindowImpl.h"
 #include "platform/windows/WindowOperations.h"
 #include "platform/windows/WindowSystem.h"
@@ -32,6 +33,16 @@ public:
 };
 
 constexpr UINT MinimumTimerPeriod = 10;
+
+// A ring one logical pixel wide, its top and left sides in one colour, then its bottom and right
+// in the other. Filled, not stroked, so that it covers every device pixel at any scale.
+void FillRing(QPainter& painter, const QRect& ring, const QColor& topLeft,
+              const QColor& bottomRight) {
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), topLeft);
+    painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), topLeft);
+    painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), bottomRight);
+    painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), bottomRight);
+}
 
 } // namespace
 
@@ -181,26 +192,15 @@ void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPain
     if (border > 0) {
         const QRect outer = widget->rect();
         if ((style & WS_BORDER) != 0) {
-            painter.setPen(QColor(0, 0, 0));
-            painter.drawRect(outer.adjusted(0, 0, -1, -1));
+            FillRing(painter, outer, QColor(0, 0, 0), QColor(0, 0, 0));
         }
         if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
             const int inset = (style & WS_BORDER) != 0 ? 1 : 0;
-            const QRect edge = outer.adjusted(inset, inset, -inset - 1, -inset - 1);
+            const QRect edge = outer.adjusted(inset, inset, -inset, -inset);
             const QPalette& palette = widget->palette();
-            painter.setPen(palette.color(QPalette::Mid));
-            painter.drawLine(edge.topLeft(), edge.topRight());
-            painter.drawLine(edge.topLeft(), edge.bottomLeft());
-            painter.setPen(palette.color(QPalette::Light));
-            painter.drawLine(edge.bottomLeft(), edge.bottomRight());
-            painter.drawLine(edge.topRight(), edge.bottomRight());
-            const QRect inner = edge.adjusted(1, 1, -1, -1);
-            painter.setPen(palette.color(QPalette::Dark));
-            painter.drawLine(inner.topLeft(), inner.topRight());
-            painter.drawLine(inner.topLeft(), inner.bottomLeft());
-            painter.setPen(palette.color(QPalette::Midlight));
-            painter.drawLine(inner.bottomLeft(), inner.bottomRight());
-            painter.drawLine(inner.topRight(), inner.bottomRight());
+            FillRing(painter, edge, palette.color(QPalette::Mid), palette.color(QPalette::Light));
+            FillRing(painter, edge.adjusted(1, 1, -1, -1), palette.color(QPalette::Dark),
+                     palette.color(QPalette::Midlight));
         }
     }
     if (!hasBacking) {
@@ -211,11 +211,16 @@ void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPain
             painter.fillRect(part.intersected(clientRect), colour);
         }
     } else if (backing.width > 0 && backing.height > 0) {
-        QImage image(reinterpret_cast<const uchar*>(backing.pixels.data()), backing.width,
-                     backing.height, static_cast<qsizetype>(backing.width) * 4,
-                     QImage::Format_RGB32);
-        image.setDevicePixelRatio(PixelRatio());
-        painter.drawImage(QPointF(border, border), image);
+        // Only the device pixels under the painted region are brought up to date.
+        const double ratio = PixelRatio();
+        const QRect logical = region.boundingRect().translated(-border, -border);
+        const QRect device(QPoint(static_cast<int>(std::floor(logical.left() * ratio)),
+                                  static_cast<int>(std::floor(logical.top() * ratio))),
+                           QPoint(static_cast<int>(std::ceil((logical.right() + 1) * ratio)) - 1,
+                                  static_cast<int>(std::ceil((logical.bottom() + 1) * ratio)) - 1));
+        UpdateOpaqueImage(backing, device, presented_);
+        presented_.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(border, border), presented_);
     }
 }
 

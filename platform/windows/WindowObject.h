@@ -6,6 +6,7 @@
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowClass.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -121,6 +122,8 @@ protected:
 
 private:
     std::list<std::unique_ptr<DeviceContext>> contexts_;
+    // The backing image as it was last handed to Qt, opaque.
+    QImage presented_;
     std::map<UINT_PTR, int> timers_; // window timer id -> Qt timer id
 };
 

@@ -7,6 +7,7 @@
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
+#include "tests/platform/support/BackingImage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -255,6 +256,8 @@ public:
         QRect geometry;
         // The images its image statics show.
         std::vector<QImage> pictures;
+        // Pixels of its backing image that reach the desktop not opaque, or -1 without one.
+        int notOpaque = -1;
     };
     std::vector<Sighting> seen;
 
@@ -273,6 +276,10 @@ private:
                         label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
                     EXPECT_EQ(label->size(), label->pixmap().size());
                 }
+            }
+            widget->repaint();
+            if (const QImage* backing = BackingImage(*widget)) {
+                sighting.notOpaque = NotOpaquePixels(*backing);
             }
             seen.push_back(std::move(sighting));
             Close(*widget);
@@ -345,6 +352,7 @@ TEST_P(AboutBoxTest, OpensOnceCentredOverTheFrameAndGivesTheKeyboardBack) {
 
     ASSERT_EQ(watcher.seen.size(), 1u);
     EXPECT_LE((watcher.seen.front().geometry.center() - frameRect.center()).manhattanLength(), 2);
+    EXPECT_EQ(watcher.seen.front().notOpaque, 0) << "its picture and icon reach the desktop opaque";
     // The picture (bitmap 101) and the program's icon at the desktop's icon size.
     const std::vector<QImage>& pictures = watcher.seen.front().pictures;
     ASSERT_EQ(pictures.size(), 2u);

@@ -90,6 +90,8 @@ rc=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM SDL_AUDIODRIVER=dummy \
     "$game" >"$work/nodisplay.log" 2>&1 || rc=$?
 [ "$rc" -eq 1 ] || fail "exit code $rc without a display, expected 1"
-[ -s "$work/nodisplay.log" ] || fail "no message without a display"
-echo "without a display: exit code 1, $(head -c 200 "$work/nodisplay.log")"
+last=$(tail -n 1 "$work/nodisplay.log")
+[ "$last" = "$(basename "$game"): cannot open a window: no display (set DISPLAY or WAYLAND_DISPLAY)" ] ||
+    fail "without a display the last line is not the game's own: $(cat "$work/nodisplay.log")"
+echo "without a display: exit code 1, $last"
 echo "PASS"

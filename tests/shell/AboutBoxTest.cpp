@@ -1,5 +1,6 @@
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
+#include "tests/platform/support/BackingImage.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameView.h"
 
@@ -24,6 +25,8 @@ struct Seen {
     bool opened = false;
     bool ownerDisabled = false;
     int aboutBoxes = 0;
+    // Pixels of the About box's backing image that are not opaque, or -1 without one.
+    int notOpaque = -1;
 };
 
 // Presses F1 on `target`; while the About box runs its own loop, checks it and closes it with
@@ -40,6 +43,10 @@ Seen HelpAndClose(GameWindow& game, QWidget* target, Qt::Key closeKey) {
             return;
         }
         seen.ownerDisabled = !GameWindow::WidgetOf(game.Frame().m_hWnd)->isEnabled();
+        about->repaint();
+        if (const QImage* backing = BackingImage(*about)) {
+            seen.notOpaque = NotOpaquePixels(*backing);
+        }
         // A second F1 goes to the About box, whose owner does not answer it.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -76,6 +83,7 @@ TEST(AboutBox, F1OpensItFromTheViewAndFromAButton) {
         EXPECT_TRUE(seen.opened);
         EXPECT_TRUE(seen.ownerDisabled);
         EXPECT_EQ(seen.aboutBoxes, 1);
+        EXPECT_EQ(seen.notOpaque, 0) << "its icon and texts reach the desktop opaque";
         EXPECT_EQ(ShownAboutBox(), nullptr);
         EXPECT_TRUE(GameWindow::WidgetOf(game.Frame().m_hWnd)->isEnabled());
     }

@@ -1,6 +1,7 @@
 #include "platform/drawing/GdiObjects.h"
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
+#include "tests/platform/support/BackingImage.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameSurfaces.h"
 #include "view/GameView.h"
@@ -84,4 +85,24 @@ TEST(ViewPicture, TargetSizeFollowsTheViewsMoves) {
     SendMessageW(view.m_hWnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(300, 500));
     EXPECT_EQ(view.GetTargetSize().cx, 300);
     EXPECT_EQ(view.GetTargetSize().cy, 500);
+}
+
+// What the desktop receives is the window's backing image as the window system holds it; its
+// RGB32 pixels must carry alpha 0xFF, or a compositor that honours alpha shows a hole. Every
+// pixel must also have been painted: the client edges reach the windows' last row and column.
+TEST(ViewPicture, TheWholeWindowReachesTheDesktopOpaque) {
+    GameWindow game;
+    GameWindow::Click(game.Controls().startButton);
+    ASSERT_TRUE(game.WaitForFallingBrick());
+    GameWindow::Pump(20);
+
+    QWidget* top = GameWindow::WidgetOf(game.Frame().m_hWnd)->window();
+    const QImage* backing = BackingImage(*top);
+    ASSERT_NE(backing, nullptr) << "a raster backing store";
+    ASSERT_EQ(backing->format(), QImage::Format_RGB32);
+    ASSERT_EQ(backing->size(), top->size() * top->devicePixelRatioF());
+    EXPECT_EQ(NotOpaquePixels(*backing), 0)
+        << "of " << backing->width() << " x " << backing->height();
+    // The colours stay exact: the well's empty cells are still white.
+    EXPECT_EQ(game.CellCentre(1, 5), 0xFFFFFFu);
 }

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the Debian package of both programs with Debian's own compiler and linker flags
+# (hardening included) and prints its path: build-package/package/zobrel_VERSION_ARCH.deb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh --package
+eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+# CMake reads no CPPFLAGS: the preprocessor flags (fortification) go with the compiler flags.
+export CXXFLAGS="$CXXFLAGS ${CPPFLAGS:-}"
+
+# A fresh tree, so that the flags above are the ones the package is built with.
+rm -rf build-package
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc)"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+(cd build-package && fakeroot cpack -G DEB) >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+ls build-package/package/*.deb
