@@ -396,6 +396,11 @@ WindowObject* WindowOfWidget(const QObject* widget) {
         if (found != widgets.end() && !found->second->destroyed) {
             return found->second;
         }
+        // A window of its own that the layer did not make (a file dialog, a message box, a
+        // menu) belongs to no window of ours, even as a child object of one.
+        if (object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow()) {
+            return nullptr;
+        }
     }
     return nullptr;
 }

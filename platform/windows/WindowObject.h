@@ -126,7 +126,8 @@ private:
 
 // The window of an HWND that is still alive, or null.
 WindowObject* LiveWindow(HWND hwnd);
-// The window whose widget is this widget or holds it, or null.
+// The window whose widget is this widget or holds it within the same top-level window, or null:
+// a dialog or menu of the toolkit's own belongs to none of ours, whatever its parent object.
 WindowObject* WindowOfWidget(const QObject* widget);
 
 // The system colour of an index (COLOR_WINDOW ...) as 0x00RRGGBB.

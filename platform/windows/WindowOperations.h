@@ -22,7 +22,8 @@ BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 
 // Handles WM_CLOSE (DestroyWindow), WM_ERASEBKGND (fills with the class brush, returns 1),
-// WM_PAINT (validates), WM_HELP (passed to the parent, or to the owner of a top-level window),
+// WM_PAINT (validates), WM_HELP (passed to the parent, or to the owner of a top-level window
+// unless that owner is disabled, as under a modal dialog),
 // WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH; everything else returns 0.
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 WindowSystem& WindowSystem::Instance() {
     static WindowSystem instance;
@@ -95,6 +97,7 @@ bool WindowSystem::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
+    // Keys of a window the layer does not own (a file dialog, a message box) reach it untouched.
     WindowObject* target = WindowOfWidget(watched);
     MSG message;
     if (target == nullptr || !KeyMessage(event, message)) {
@@ -104,13 +107,17 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     NoteActivity();
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     if (modalDepth > 0) {
-        for (HWND window = target; window != nullptr; window = window->parent) {
-            if (window == modalDialogs.back()) {
-                if (IsDialogMessageW(window, &message)) {
-                    return true;
-                }
-                break;
-            }
+        // The innermost modal dialog has the keyboard: a key for a window below it is dropped.
+        HWND dialog = modalDialogs.empty() ? nullptr : modalDialogs.back();
+        HWND window = target;
+        while (window != nullptr && window != dialog) {
+            window = window->parent;
+        }
+        if (dialog == nullptr || window == nullptr) {
+            return true;
+        }
+        if (IsDialogMessageW(dialog, &message)) {
+            return true;
         }
     } else if (messageLoop != nullptr && messageLoop->RunFilters(message)) {
         return true;
@@ -131,6 +138,22 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
         return true;
     }
     return swallow;
+}
+
+ForeignModalScope::ForeignModalScope() {
+    auto& system = WindowSystem::Instance();
+    ++system.modalDepth;
+    system.modalDialogs.push_back(nullptr);
+}
+
+ForeignModalScope::~ForeignModalScope() {
+    auto& system = WindowSystem::Instance();
+    const auto last = std::find(system.modalDialogs.rbegin(), system.modalDialogs.rend(), nullptr);
+    if (last != system.modalDialogs.rend()) {
+        system.modalDialogs.erase(std::next(last).base());
+    }
+    --system.modalDepth;
+    system.ResumeIdle();
 }
 
 bool KeyMessage(const QKeyEvent& event, MSG& message) {

@@ -30,7 +30,7 @@ public:
     // The loops running now, the innermost last; modal dialogs push theirs.
     std::vector<QEventLoop*> loops;
     int modalDepth = 0;
-    // The modal dialogs open now, the innermost last.
+    // The modal dialogs open now, the innermost last; null for a dialog of the toolkit's own.
     std::vector<HWND> modalDialogs;
     bool quitRequested = false;
     int quitCode = 0;
@@ -59,6 +59,17 @@ private:
     bool idlePending_ = false;
     bool idleHeldBack_ = false;
     bool inputHooked_ = false;
+};
+
+// Held while a dialog of the toolkit's own (a file dialog, a message box) runs its modal loop:
+// like a modal dialog of ours it takes the keyboard from the windows below it, and idle steps
+// wait until it closes.
+class ForeignModalScope {
+public:
+    ForeignModalScope();
+    ForeignModalScope(const ForeignModalScope&) = delete;
+    ForeignModalScope& operator=(const ForeignModalScope&) = delete;
+    ~ForeignModalScope();
 };
 
 // Builds the message a key press makes: the virtual-key code and the repeat bit. False for keys
