@@ -260,6 +260,12 @@ LRESULT ControlDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// A bar is as high as its contents from the start, as the frame measures it before any layout.
+void TakeNaturalSize(HWND bar, QWidget& widget) {
+    const QSize size = widget.sizeHint();
+    MoveWindow(bar, 0, 0, size.width(), size.height(), FALSE);
+}
+
 constexpr char16_t CommandBarClass[] = u"ZobrelCommandBar";
 constexpr char16_t ToolbarClass[] = u"ToolbarWindow32";
 constexpr char16_t ReBarClass[] = u"ReBarWindow32";
@@ -296,6 +302,7 @@ HWND CreateCommandBar(HWND parent, DWORD style, int menuId, int imageToolbarId, 
     }
     widget->Build(*menu,
                   imageToolbarId != 0 ? ToolbarIcons(imageToolbarId) : std::map<WORD, QIcon>{});
+    TakeNaturalSize(bar, *widget);
     return bar;
 }
 
@@ -338,6 +345,7 @@ HWND CreateToolbar(HWND parent, DWORD style, int toolbarId, UINT id) {
         return nullptr;
     }
     widget->Build(*toolbar, ToolbarIcons(toolbarId), (style & TBSTYLE_TOOLTIPS) != 0);
+    TakeNaturalSize(bar, *widget);
     return bar;
 }
 

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -55,6 +56,23 @@ TEST_F(EditorFrameTest, StartsWithTheDefaultPackBarsAndCheckMarks) {
     }
     EXPECT_EQ(frame->Form().ActiveField(), frame->Form().Field(0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FieldEdit(0)->hasFocus(); }, 500));
+}
+
+// The frame is sized from the bars' real heights: the form fits without scroll bars at once, not
+// only after a later layout.
+TEST_F(EditorFrameTest, TheFirstWindowFitsTheFormWithoutScrollBars) {
+    QWidget* form = Widget(frame->ClientView());
+    for (QScrollBar* bar : form->findChildren<QScrollBar*>()) {
+        EXPECT_FALSE(bar->isVisible()) << bar->orientation();
+    }
+    EXPECT_EQ(frame->Form().ScrollRangeX(), 0);
+    EXPECT_EQ(frame->Form().ScrollRangeY(), 0);
+    RECT client{};
+    GetClientRect(frame->ClientView(), &client);
+    EXPECT_GE(client.right, EditorForm::ContentWidth);
+    EXPECT_GE(client.bottom, EditorForm::ContentHeight);
+    // 490 pixels of client width: the form's width less its sunken edge.
+    EXPECT_EQ(client.right, 490 - 4);
 }
 
 TEST_F(EditorFrameTest, ViewTogglesHideAndShowTheBarsAndTheFormFollows) {
