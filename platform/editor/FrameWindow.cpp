@@ -107,6 +107,8 @@ public:
         WORD popupIndex = 0;
         for (const MenuPopupTemplate& popupTemplate : menu.popups) {
             QMenu* popup = addMenu(ToQString(std::u16string(popupTemplate.text)));
+            // A separator is drawn where the menu has one, at its top too.
+            popup->setSeparatorsCollapsible(false);
             const WORD index = popupIndex++;
             for (const MenuItemTemplate& item : popupTemplate.items) {
                 if (item.command == 0) {

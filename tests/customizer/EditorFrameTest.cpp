@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -30,7 +31,18 @@
 
 namespace {
 
-using EditorFrameTest = EditorFixture;
+class EditorFrameTest : public EditorFixture {
+protected:
+    // What the status bar shows: its simple text, else its part's text.
+    QString ShownStatus() const {
+        auto* bar = qobject_cast<QStatusBar*>(Widget(frame->StatusBar()));
+        if (!bar->currentMessage().isEmpty()) {
+            return bar->currentMessage();
+        }
+        const auto* part = bar->findChild<QLabel*>(QStringLiteral("part0"));
+        return part->isVisibleTo(bar) ? part->text() : QString();
+    }
+};
 
 QAction* MenuAction(QWidget* commandBar, WORD command) {
     for (QAction* title : static_cast<QMenuBar*>(commandBar)->actions()) {
@@ -109,6 +121,7 @@ TEST_F(EditorFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses) {
     bar->setActiveAction(bar->actions().at(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
     EXPECT_EQ(StatusText(), u"");
+    EXPECT_EQ(ShownStatus(), QString()) << "a highlighted pop-up title has an empty prompt";
 
     QAction* saveAs = MenuAction(bar, ID_FILE_SAVE_AS);
     QTest::mouseMove(file, file->actionGeometry(saveAs).center());
@@ -120,6 +133,22 @@ TEST_F(EditorFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }));
     Pump(50);
     EXPECT_EQ(StatusText(), u"Ready");
+    EXPECT_EQ(ShownStatus(), QStringLiteral("Ready"));
+}
+
+TEST_F(EditorFrameTest, TheEditMenuBeginsWithItsSeparator) {
+    auto* bar = static_cast<QMenuBar*>(Widget(frame->CommandBar()));
+    QMenu* edit = bar->actions().at(1)->menu();
+    bar->setActiveAction(bar->actions().at(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
+    const QAction* separator = edit->actions().at(0);
+    ASSERT_TRUE(separator->isSeparator());
+    const QRect drawn = edit->actionGeometry(edit->actions().at(0));
+    EXPECT_GT(drawn.height(), 0);
+    EXPECT_GE(edit->actionGeometry(MenuAction(bar, ID_EDIT_CUT)).top(), drawn.bottom());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }));
 }
 
 TEST_F(EditorFrameTest, ToolbarButtonsCarryTooltipsAndNeverTakeTheFocus) {
