@@ -4,6 +4,7 @@
 #include "platform/drawing/GdiHandles.h"
 #include "platform/editor/EditorControls.h"
 #include "platform/editor/FrameResources.h"
+#include "platform/editor/PixelIcon.h"
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/MessageLoop.h"
@@ -84,8 +85,8 @@ std::map<WORD, QIcon> ToolbarIcons(int toolbarId) {
         if (left + toolbar->buttonWidth > image.width()) {
             break;
         }
-        icons.emplace(command, QIcon(QPixmap::fromImage(image.copy(left, 0, toolbar->buttonWidth,
-                                                                   toolbar->buttonHeight))));
+        icons.emplace(command, PixelIcon(image.copy(left, 0, toolbar->buttonWidth,
+                                                    toolbar->buttonHeight)));
     }
     return icons;
 }

@@ -209,6 +209,13 @@ TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {
         ExpectShowsDrawing(
             button->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32),
             editor_resources::DrawToolbarImage(image), true);
+        // At a scale of 2 each pixel becomes a block of 2 x 2, unfiltered.
+        const QImage shown =
+            button->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QPixmap doubled = button->icon().pixmap(QSize(16, 15), 2.0);
+        EXPECT_EQ(doubled.devicePixelRatio(), 2.0);
+        EXPECT_EQ(doubled.toImage().convertToFormat(QImage::Format_ARGB32),
+                  shown.scaled(32, 30, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         EXPECT_FALSE(MenuAction(bar, command)->icon().isNull());
     }
     EXPECT_TRUE(MenuAction(bar, ID_FILE_SAVE_AS)->icon().isNull());
