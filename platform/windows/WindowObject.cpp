@@ -81,6 +81,9 @@ void WindowObject::ReportSize() {
     const bool first = reportedSize.width() < 0;
     reportedSize = size;
     UpdateBacking();
+    for (HWND child : children) {
+        child->ClipToParent();
+    }
     if (!first && windowClass) {
         const UINT redraw = CS_HREDRAW | CS_VREDRAW;
         if ((windowClass->style & redraw) != 0 || grew) {
@@ -90,6 +93,24 @@ void WindowObject::ReportSize() {
     const bool maximized = widget != nullptr && !IsChild() && widget->isMaximized();
     Send(WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
          MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
+}
+
+void WindowObject::ClipToParent() {
+    if (!IsChild() || parent == nullptr || widget == nullptr || destroyed) {
+        return;
+    }
+    const int border = parent->BorderWidth();
+    const QRect client(QPoint(border, border), parent->ClientSize());
+    const QRect placed = widget->geometry();
+    if (client.contains(placed)) {
+        if (!widget->mask().isEmpty()) {
+            widget->clearMask();
+        }
+        return;
+    }
+    const QRect shown = placed.intersected(client).translated(-placed.topLeft());
+    // An empty mask would show the whole child: one outside it shows none of it.
+    widget->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown));
 }
 
 void WindowObject::Invalidate(bool erase) {
@@ -186,7 +207,8 @@ void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPain
         }
         if ((exStyle & WS_EX_CLIENTEDGE) != 0) {
             const int inset = (style & WS_BORDER) != 0 ? 1 : 0;
-            const QRect edge = outer.adjusted(inset, inset, -inset - 1, -inset - 1);
+            // Lines run from left() to right(): the edge's last column and row are its own.
+            const QRect edge = outer.adjusted(inset, inset, -inset, -inset);
             const QPalette& palette = widget->palette();
             painter.setPen(palette.color(QPalette::Mid));
             painter.drawLine(edge.topLeft(), edge.topRight());
@@ -202,6 +224,13 @@ void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPain
             painter.drawLine(inner.bottomLeft(), inner.bottomRight());
             painter.drawLine(inner.topRight(), inner.bottomRight());
         }
+    }
+    if (scrollBarSpace.width() > 0 && scrollBarSpace.height() > 0) {
+        // The corner between the two scroll bars takes the dialog colour.
+        const QRect corner(widget->width() - border - scrollBarSpace.width(),
+                           widget->height() - border - scrollBarSpace.height(),
+                           scrollBarSpace.width(), scrollBarSpace.height());
+        painter.fillRect(corner, QColor::fromRgb(SystemColour(COLOR_BTNFACE)));
     }
     if (!hasBacking) {
         // Rectangle by rectangle, each inside the clip, so that every one is a plain fill.
@@ -336,6 +365,10 @@ bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
         ReportSize();
+        ClipToParent();
+        break;
+    case QEvent::Move:
+        ClipToParent();
         break;
     case QEvent::FocusIn:
         Send(WM_SETFOCUS, 0, 0);

@@ -49,6 +49,9 @@ public:
     QSize ClientSize() const;
     // Sends WM_SIZE when the client size differs from the one last reported.
     void ReportSize();
+    // A child shows only what lies inside its parent's client area: never over the parent's
+    // border or scroll bars.
+    void ClipToParent();
     void Invalidate(bool erase);
     // A backing image, once made, follows the client size in device pixels.
     void UpdateBacking();
