@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-wayland libgl-dev
   libsdl2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev openbox
   clang libclang-rt-14-dev clang-format clang-tidy
   desktop-file-utils appstream
   fonts-nanum
