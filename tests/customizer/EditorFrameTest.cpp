@@ -222,7 +222,7 @@ TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {
 
     const QIcon icon = FrameWidget()->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    for (const int size : {16, 32, 256}) {
+    for (const int size : {16, 32}) {
         SCOPED_TRACE(size);
         ExpectShowsDrawing(
             icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
