@@ -85,8 +85,8 @@ std::map<WORD, QIcon> ToolbarIcons(int toolbarId) {
         if (left + toolbar->buttonWidth > image.width()) {
             break;
         }
-        icons.emplace(command, PixelIcon(image.copy(left, 0, toolbar->buttonWidth,
-                                                    toolbar->buttonHeight)));
+        icons.emplace(command,
+                      PixelIcon(image.copy(left, 0, toolbar->buttonWidth, toolbar->buttonHeight)));
     }
     return icons;
 }
