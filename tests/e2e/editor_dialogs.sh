@@ -53,8 +53,10 @@ read -r width height < <(identify -format '%w %h\n' "$work/first.png")
 [ "$(colours "$work/first.png" "$((width / 3))x6+$((width / 3))+$((height - 34))")" -eq 1 ] ||
   fail "the first window shows a horizontal scroll bar"
 
-# Tab to the Start field and type into it.
-xdotool key Tab
+# A click into the Start field, the second row: below the menu bar and toolbar (49 pixels) and
+# the form's 2-pixel edge, the row's field spans x 110 to 460 and y 55 to 80 of the form.
+xdotool mousemove --window "$frame" 200 $((49 + 2 + 67)) click 1
+sleep 0.2
 xdotool type --delay 40 Go
 
 # Open, its frame keys, then Esc.
