@@ -113,6 +113,12 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
         while (window != nullptr && window != dialog) {
             window = window->parent;
         }
+        if (dialog == nullptr && QApplication::activeModalWidget() == nullptr) {
+            // The toolkit's dialog has closed but its loop has not yet returned: the key waits
+            // for the loop below it, as typed-ahead input does.
+            heldKeys_.emplace_back(watched, event.clone());
+            return true;
+        }
         if (dialog == nullptr || window == nullptr) {
             return true;
         }
@@ -154,6 +160,18 @@ ForeignModalScope::~ForeignModalScope() {
     }
     --system.modalDepth;
     system.ResumeIdle();
+    system.ReplayHeldKeys();
+}
+
+void WindowSystem::ReplayHeldKeys() {
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> keys;
+    keys.swap(heldKeys_);
+    for (auto& [receiver, key] : keys) {
+        if (receiver) {
+            // The queue owns a posted event.
+            QCoreApplication::postEvent(receiver, key.release());
+        }
+    }
 }
 
 bool KeyMessage(const QKeyEvent& event, MSG& message) {

@@ -5,14 +5,17 @@
 #include "platform/windows/Messages.h"
 #include "platform/windows/WindowObject.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class MessageLoop;
@@ -42,6 +45,8 @@ public:
     void RequestQuit(int code);
     // Runs the idle handlers that were held back while a modal loop ran.
     void ResumeIdle();
+    // Delivers again the keys that arrived while a closed dialog's loop was ending.
+    void ReplayHeldKeys();
 
     static std::u16string ClassKey(const std::u16string& name);
     // Watches the application's input; done when the first window is created, since the
@@ -56,6 +61,7 @@ private:
     void RunIdle();
     bool RouteKey(QObject* watched, QKeyEvent& event);
 
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> heldKeys_;
     bool idlePending_ = false;
     bool idleHeldBack_ = false;
     bool inputHooked_ = false;

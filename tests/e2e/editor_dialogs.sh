@@ -67,11 +67,13 @@ press_frame_keys "$dialog_title"
 xdotool key Escape
 vanishes "$dialog_title" || fail "Esc did not cancel the Open dialog"
 # The typed text survived Ctrl+N, and Ctrl+S works again.
+focus "$frame" || fail "the frame did not take the focus back"
 xdotool key ctrl+s
 expect_file VelkZobrel.ini '[VelkZobrel]\r\nSTART=Go\r\n'
 rm VelkZobrel.ini
 
 # Save As through the File menu, a new name typed and Enter.
+focus "$frame" || fail "the frame did not take the focus back"
 xdotool key alt+f
 sleep 0.3
 xdotool key a
@@ -87,6 +89,7 @@ appears "${frame_title}mypack$" || fail "the title does not name mypack"
 
 # Save As onto an existing file: the question is answered with the keyboard.
 printf '[Other]\r\nA=1\r\n' >old.ini
+focus "$frame" || fail "the frame did not take the focus back"
 xdotool key alt+f
 sleep 0.3
 xdotool key a
@@ -105,6 +108,7 @@ expect_file old.ini '[Other]\r\nA=1\r\n[VelkZobrel]\r\nSTART=Go\r\n'
 # A save that fails: the pack's name is now taken by a folder. Enter closes the message.
 rm old.ini
 mkdir old.ini
+focus "$frame" || fail "the frame did not take the focus back"
 xdotool key ctrl+s
 appears "$box_title" || fail "the failed save showed no message"
 focus "$(only_window "$box_title")" || fail "the message did not take the focus"

@@ -1,5 +1,6 @@
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
+#include "platform/windows/WindowSystem.h"
 #include "tests/platform/support/RecordingWindow.h"
 
 #include <QAbstractButton>
@@ -177,6 +178,24 @@ TEST_F(WindowInputTest, KeysOfAWindowTheLayerDidNotMakeReachItUntouched) {
     EXPECT_TRUE(frame.Of(WM_KEYDOWN).empty());
     EXPECT_TRUE(frame.Of(WM_HELP).empty());
     EXPECT_TRUE(view.Of(WM_KEYDOWN).empty());
+}
+
+// Keys typed while a toolkit dialog that has just closed is still ending its loop wait for the
+// loop below it, as typed-ahead input does; while the dialog's loop runs, no filter sees them.
+TEST_F(WindowInputTest, KeysTypedAsAToolkitDialogEndsWaitForTheLoopBelow) {
+    SetFocus(view.m_hWnd);
+    Pump();
+    view.Clear();
+    {
+        const ForeignModalScope closing;
+        QTest::keyClick(Widget(view.m_hWnd), Qt::Key_S);
+        Pump();
+        EXPECT_TRUE(view.Of(WM_KEYDOWN).empty());
+    }
+    Pump();
+    const auto downs = view.Of(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 1U);
+    EXPECT_EQ(downs[0].wParam, WPARAM{'S'});
 }
 
 } // namespace
