@@ -70,7 +70,8 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 // The top-level window that has the keyboard, or null.
 HWND GetActiveWindow();
-// Bit 15 set while the key (VK_SHIFT, VK_CONTROL, VK_MENU) is held.
+// Bit 15 set while the key (VK_SHIFT, VK_CONTROL, VK_MENU) is held: as the key being handled
+// was pressed, not as it is now.
 short GetKeyState(int virtualKey);
 
 // The whole client area is invalidated whatever rect says; erase asks for a WM_ERASEBKGND

@@ -96,6 +96,30 @@ bool WindowSystem::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+Qt::KeyboardModifiers WindowSystem::HeldModifiers() const {
+    return keyModifiers_ ? *keyModifiers_ : QGuiApplication::keyboardModifiers();
+}
+
+namespace {
+
+// While a key is handled, the modifiers held with it are the ones that count.
+class KeyModifiersScope {
+public:
+    KeyModifiersScope(std::optional<Qt::KeyboardModifiers>& slot, Qt::KeyboardModifiers held)
+        : slot(slot), saved(slot) {
+        slot = held;
+    }
+    KeyModifiersScope(const KeyModifiersScope&) = delete;
+    KeyModifiersScope& operator=(const KeyModifiersScope&) = delete;
+    ~KeyModifiersScope() { slot = saved; }
+
+private:
+    std::optional<Qt::KeyboardModifiers>& slot;
+    std::optional<Qt::KeyboardModifiers> saved;
+};
+
+} // namespace
+
 bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     // Keys of a window the layer does not own (a file dialog, a message box) reach it untouched.
     WindowObject* target = WindowOfWidget(watched);
@@ -105,6 +129,7 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     }
     message.hwnd = target;
     NoteActivity();
+    const KeyModifiersScope held(keyModifiers_, event.modifiers());
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     if (modalDepth > 0) {
         // The innermost modal dialog has the keyboard: a key for a window below it is dropped.

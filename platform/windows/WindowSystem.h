@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,6 +40,9 @@ public:
     int quitCode = 0;
     // The frame the desktop draws around top-level windows, once a shown window told it.
     QMargins frameMargins;
+    // The modifier keys held as the key being handled now was pressed, else as the last input
+    // event came: what the desktop reports now may already be later than the key.
+    Qt::KeyboardModifiers HeldModifiers() const;
 
     // A message came from the queue or from input: the idle handlers run once it has emptied.
     void NoteActivity();
@@ -62,6 +66,7 @@ private:
     bool RouteKey(QObject* watched, QKeyEvent& event);
 
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> heldKeys_;
+    std::optional<Qt::KeyboardModifiers> keyModifiers_;
     bool idlePending_ = false;
     bool idleHeldBack_ = false;
     bool inputHooked_ = false;

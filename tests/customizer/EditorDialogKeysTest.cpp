@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -40,6 +41,29 @@ int VisibleWindows(const QString& title, const char* className = "QWidget") {
     return count;
 }
 
+// A dialog left open by a failed check would keep the test waiting in its loop: close it.
+void CloseIfStillOpen(QWidget& dialog) {
+    QTimer::singleShot(10000, &dialog, [&dialog] {
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << dialog.windowTitle().toStdString() << " is still open";
+            dialog.close();
+        }
+    });
+}
+
+// Once a window with that title is up and has the keyboard, `use` drives it.
+void WhenActive(const QString& title, std::function<void(QWidget&)> use,
+                const char* className = nullptr) {
+    WhenWindowOpens(
+        title,
+        [use](QWidget& widget) {
+            CloseIfStillOpen(widget);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&widget));
+            use(widget);
+        },
+        className);
+}
+
 const QString AboutTitle = QStringLiteral("About");
 const QString EditorTitle = QString::fromStdU16String(std::u16string(EditorFrame::ApplicationName));
 
@@ -47,13 +71,9 @@ class EditorDialogKeysTest : public EditorFixture {
 protected:
     // Once the pack file dialog is up and has the keyboard, `use` drives it.
     void WhenFileDialogIsActive(std::function<void(QFileDialog&)> use) {
-        WhenWindowOpens(
+        WhenActive(
             QString::fromLatin1(DialogTitle),
-            [use](QWidget& widget) {
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
-                use(static_cast<QFileDialog&>(widget));
-            },
-            "QFileDialog");
+            [use](QWidget& widget) { use(static_cast<QFileDialog&>(widget)); }, "QFileDialog");
     }
 
     // The frame's shortcuts and the help key, pressed in `window` while it is open.
@@ -92,7 +112,7 @@ TEST_F(EditorDialogKeysTest, ANewNameTypedIntoSaveAsAndEnterSavesUnderIt) {
     WhenFileDialogIsActive([](QFileDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(name, nullptr);
-        ASSERT_TRUE(name->hasFocus());
+        EXPECT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }));
         name->clear();
         Type(dialog, "mypack");
         EXPECT_EQ(name->text(), QStringLiteral("mypack"));
@@ -107,14 +127,10 @@ TEST_F(EditorDialogKeysTest, TheOverwriteQuestionIsAnsweredFromTheKeyboard) {
     WriteFile(Path("old.ini"), "[Other]\r\nA=1\r\n");
     TypeIntoStartField();
     WhenFileDialogIsActive([](QFileDialog& dialog) {
-        WhenWindowOpens(
+        WhenActive(
             dialog.windowTitle(),
-            [](QWidget& question) {
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
-                // Y answers the question's Yes button.
-                Press(question, Qt::Key_Y);
-            },
-            "QMessageBox");
+            // Y answers the question's Yes button.
+            [](QWidget& question) { Press(question, Qt::Key_Y); }, "QMessageBox");
         dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->clear();
         Type(dialog, "old.ini");
         Press(dialog, Qt::Key_Return);
@@ -141,10 +157,9 @@ TEST_F(EditorDialogKeysTest, TheFailedSaveBoxTakesTheKeysAndEnterClosesIt) {
     TypeIntoStartField();
     frame->Form().SetPackPath(QString::fromStdString(Path("no/such/dir/p.ini")).toStdU16String());
     bool answered = false;
-    WhenWindowOpens(
+    WhenActive(
         EditorTitle,
         [&](QWidget& box) {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
             PressFrameKeys(box);
             EXPECT_EQ(VisibleWindows(EditorTitle, "QMessageBox"), 1);
             EXPECT_EQ(VisibleWindows(AboutTitle), 0);
@@ -162,8 +177,7 @@ TEST_F(EditorDialogKeysTest, TheFailedSaveBoxTakesTheKeysAndEnterClosesIt) {
 TEST_F(EditorDialogKeysTest, TheAboutBoxTakesTheKeysFromTheFrameBelowIt) {
     TypeIntoStartField();
     bool answered = false;
-    WhenWindowOpens(AboutTitle, [&](QWidget& about) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    WhenActive(AboutTitle, [&](QWidget& about) {
         PressFrameKeys(about);
         // Keys that still reach the frame below (its window taken active by the desktop, say).
         PressFrameKeys(*FrameWidget());
