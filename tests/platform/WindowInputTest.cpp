@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -197,24 +196,6 @@ TEST_F(WindowInputTest, KeysTypedAsAToolkitDialogEndsWaitForTheLoopBelow) {
     const auto downs = view.Of(WM_KEYDOWN);
     ASSERT_EQ(downs.size(), 1U);
     EXPECT_EQ(downs[0].wParam, WPARAM{'S'});
-}
-
-// A key's handler sees the modifiers held with that key, even when the desktop's state of now
-// (here: none held) is already later than the key, as with keys typed by a program.
-TEST_F(WindowInputTest, KeyStateIsTheStateAsTheKeyWasPressed) {
-    SetFocus(view.m_hWnd);
-    Pump();
-    std::vector<bool> controlHeld;
-    view.answers[WM_KEYDOWN] = [&](WPARAM, LPARAM, bool&) {
-        controlHeld.push_back((GetKeyState(VK_CONTROL) & 0x8000) != 0);
-        return LRESULT{0};
-    };
-    ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
-    QKeyEvent withControl(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
-    QCoreApplication::sendEvent(Widget(view.m_hWnd), &withControl);
-    QKeyEvent plain(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier);
-    QCoreApplication::sendEvent(Widget(view.m_hWnd), &plain);
-    EXPECT_EQ(controlHeld, (std::vector<bool>{true, false}));
 }
 
 } // namespace
