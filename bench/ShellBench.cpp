@@ -1,11 +1,13 @@
-// The game's start-up to its first painted frame and its peak memory, each beside the smallest
-// Qt Widgets program measured the same way in the same run (target: within 1.3 times of it);
-// the processor time the game uses while no game runs (it should be none); and the time from a
-// key press to the frame that shows its effect.
+// Both programs' start-up to their first painted frame and their peak memory, each beside the
+// smallest Qt Widgets program measured the same way in the same run (target: within 1.3 times
+// of it), on Qt's offscreen platform and on an X server (Xvfb) of the benchmark's own, where the
+// desktop asks the programs for their window icons; the processor time the programs use while
+// idle (it should be none); and the time from a key press to the frame that shows its effect.
 //
-// The start-up, memory and idle figures come from child processes: the game exactly as
-// ZobrelGame runs it (zobrel_shell_bench_game, which reports its first frame) and the minimal
-// program beside it. The summary's start-up and memory ratios come from rounds that run the two
+// The start-up, memory and idle figures come from child processes: each program exactly as it
+// runs (zobrel_shell_bench_game and zobrel_shell_bench_editor, which report their first frame)
+// and the minimal program beside them. Neither program loads SDL before its first sound, so the
+// minimal program loads none either. The summary's ratios come from rounds that run the three
 // alternately, as medians.
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/Styles.h"
@@ -22,9 +24,11 @@
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <spawn.h>
@@ -51,8 +55,15 @@ struct ChildRun {
     long peakKilobytes = 0;
 };
 
-// Runs a child process headless with `args`, reads what it reports and its peak memory.
-ChildRun RunChild(const std::vector<std::string>& args) {
+// Where the children show their windows: the platform's variables for them.
+struct ChildDisplay {
+    std::string name;
+    std::vector<std::string> environment;
+};
+std::vector<ChildDisplay> displays = {{"offscreen", {"QT_QPA_PLATFORM=offscreen"}}};
+
+// Runs a child process on the display with `args`, reads what it reports and its peak memory.
+ChildRun RunChild(const std::vector<std::string>& args, const ChildDisplay& display = displays[0]) {
     ChildRun run;
     int out[2];
     if (pipe(out) != 0) {
@@ -62,8 +73,9 @@ ChildRun RunChild(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen", "SDL_AUDIODRIVER=dummy",
-                                            "LANG=C.UTF-8"};
+    std::vector<std::string> environment = display.environment;
+    environment.push_back("SDL_AUDIODRIVER=dummy");
+    environment.push_back("LANG=C.UTF-8");
     for (char** variable = environ; *variable != nullptr; ++variable) {
         const std::string entry = *variable;
         if (entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || entry.rfind("PATH=", 0) == 0 ||
@@ -121,6 +133,10 @@ std::vector<std::string> GameChild(const char* mode) {
     return {ZOBREL_GAME_CHILD, mode};
 }
 
+std::vector<std::string> EditorChild(const char* mode) {
+    return {ZOBREL_EDITOR_CHILD, mode};
+}
+
 std::vector<std::string> MinimalChild(const char* mode) {
     return {ZOBREL_MINIMAL_QT, mode};
 }
@@ -137,11 +153,13 @@ double Median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-void StartUp(benchmark::State& state, std::vector<std::string> (*child)(const char*)) {
+using ChildCommand = std::vector<std::string> (*)(const char*);
+
+void StartUp(benchmark::State& state, ChildCommand child, const ChildDisplay& display) {
     std::vector<double> peaks;
     std::vector<double> startups;
     for (auto _ : state) {
-        const ChildRun run = RunChild(child("first-frame"));
+        const ChildRun run = RunChild(child("first-frame"), display);
         if (!run.ok) {
             state.SkipWithError("the child reported no frame");
             return;
@@ -154,46 +172,43 @@ void StartUp(benchmark::State& state, std::vector<std::string> (*child)(const ch
     state.counters["peak_kB"] = Median(peaks);
 }
 
-// The comparison itself: rounds that start the minimal program and the game one right after the
-// other, so that both meet the same load on the machine; medians, so that a round disturbed by
-// other work does not move the figure.
-bool CompareStartUp(int rounds) {
-    std::vector<double> startups[2];
-    std::vector<double> peaks[2];
-    const char* const names[2] = {"minimal", "game"};
+struct Program {
+    const char* name;
+    ChildCommand child;
+};
+constexpr Program Programs[] = {
+    {"minimal", MinimalChild}, {"game", GameChild}, {"editor", EditorChild}};
+
+// The comparison itself: rounds that start the minimal program and both programs one right after
+// the other, so that all meet the same load on the machine; medians, so that a round disturbed
+// by other work does not move the figure.
+bool CompareStartUp(int rounds, const ChildDisplay& display) {
+    std::map<std::string, std::vector<double>> startups;
+    std::map<std::string, std::vector<double>> peaks;
     for (int round = 0; round < rounds; ++round) {
-        for (int which = 0; which < 2; ++which) {
-            const ChildRun run =
-                RunChild(which == 0 ? MinimalChild("first-frame") : GameChild("first-frame"));
+        for (const Program& program : Programs) {
+            const ChildRun run = RunChild(program.child("first-frame"), display);
             if (!run.ok) {
-                std::fprintf(stderr, "the %s child reported no frame\n", names[which]);
+                std::fprintf(stderr, "the %s child reported no frame on %s\n", program.name,
+                             display.name.c_str());
                 return false;
             }
-            startups[which].push_back(run.startupSeconds * 1000);
-            peaks[which].push_back(static_cast<double>(run.peakKilobytes));
+            startups[program.name].push_back(run.startupSeconds * 1000);
+            peaks[program.name].push_back(static_cast<double>(run.peakKilobytes));
         }
     }
-    for (int which = 0; which < 2; ++which) {
-        summary[std::string(names[which]) + " start-up ms"] = Median(startups[which]);
-        summary[std::string(names[which]) + " start-up ms min"] =
-            *std::min_element(startups[which].begin(), startups[which].end());
-        summary[std::string(names[which]) + " start-up ms max"] =
-            *std::max_element(startups[which].begin(), startups[which].end());
-        summary[std::string(names[which]) + " peak kB"] = Median(peaks[which]);
+    for (const Program& program : Programs) {
+        const std::string key = display.name + " " + program.name;
+        const auto& times = startups[program.name];
+        summary[key + " start-up ms"] = Median(times);
+        summary[key + " start-up ms min"] = *std::min_element(times.begin(), times.end());
+        summary[key + " start-up ms max"] = *std::max_element(times.begin(), times.end());
+        summary[key + " peak kB"] = Median(peaks[program.name]);
     }
     return true;
 }
 
-void BM_StartUpGame(benchmark::State& state) {
-    StartUp(state, GameChild);
-}
-
-void BM_StartUpMinimalQt(benchmark::State& state) {
-    StartUp(state, MinimalChild);
-}
-
-void Idle(benchmark::State& state, std::vector<std::string> (*child)(const char*),
-          const char* name) {
+void Idle(benchmark::State& state, ChildCommand child, const char* name) {
     double cpu = 0;
     for (auto _ : state) {
         const ChildRun run = RunChild(child("idle"));
@@ -207,13 +222,59 @@ void Idle(benchmark::State& state, std::vector<std::string> (*child)(const char*
     summary[std::string(name) + " idle cpu us/3s"] = cpu / static_cast<double>(state.iterations());
 }
 
-void BM_IdleGame(benchmark::State& state) {
-    Idle(state, GameChild, "game");
-}
+// An X server of the benchmark's own, on a display that it picks itself and names through the
+// pipe once it accepts clients.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int ready[2];
+        if (pipe(ready) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {"Xvfb", "-displayfd",   "3",         "-screen",
+                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        const int spawned = posix_spawnp(&server, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ready[1]);
+        if (spawned != 0) {
+            server = 0;
+            close(ready[0]);
+            return;
+        }
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(ready[0]);
+        if (!number.empty()) {
+            display = ":" + number;
+        }
+    }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    ~VirtualDisplay() {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
 
-void BM_IdleMinimalQt(benchmark::State& state) {
-    Idle(state, MinimalChild, "minimal");
-}
+    std::string display; // empty when no server could be started
+
+private:
+    pid_t server = 0;
+};
 
 // A running game in this process: each iteration presses an arrow on the game view and ends
 // when the key's frame is on the screen (the view composes and presents before it returns).
@@ -244,10 +305,6 @@ void BM_KeyPressToFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_StartUpGame)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartUpMinimalQt)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdleGame)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdleMinimalQt)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeyPressToFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -256,29 +313,53 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     RegisterGameResources();
     MessageLoop loop;
+    const VirtualDisplay server;
+    if (!server.display.empty()) {
+        displays.push_back({"xvfb", {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display}});
+    } else {
+        std::fprintf(stderr, "no Xvfb: the figures are offscreen only\n");
+    }
+    for (const ChildDisplay& display : displays) {
+        for (const Program& program : Programs) {
+            const std::string name = "StartUp/" + std::string(program.name) + "/" + display.name;
+            benchmark::RegisterBenchmark(name.c_str(), StartUp, program.child, display)
+                ->UseManualTime()
+                ->Iterations(8)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    for (const Program& program : Programs) {
+        const std::string name = "Idle/" + std::string(program.name);
+        benchmark::RegisterBenchmark(name.c_str(), Idle, program.child, program.name)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    constexpr int ComparisonRounds = 15;
-    const bool compared = CompareStartUp(ComparisonRounds);
 
-    auto ratio = [](const char* what) {
-        const double game = summary[std::string("game ") + what];
-        const double minimal = summary[std::string("minimal ") + what];
-        return minimal > 0 ? game / minimal : 0.0;
-    };
-    if (compared) {
-        std::printf("\nstart-up to first frame, median of %d interleaved runs each: game %.1f ms "
-                    "(%.1f-%.1f), minimal Qt %.1f ms (%.1f-%.1f), ratio %.2f (target 1.30)\n",
-                    ComparisonRounds, summary["game start-up ms"], summary["game start-up ms min"],
-                    summary["game start-up ms max"], summary["minimal start-up ms"],
-                    summary["minimal start-up ms min"], summary["minimal start-up ms max"],
-                    ratio("start-up ms"));
-        std::printf("peak memory, median: game %.0f kB, minimal Qt %.0f kB, ratio %.2f "
-                    "(target 1.30)\n",
-                    summary["game peak kB"], summary["minimal peak kB"], ratio("peak kB"));
+    constexpr int ComparisonRounds = 15;
+    for (const ChildDisplay& display : displays) {
+        if (!CompareStartUp(ComparisonRounds, display)) {
+            continue;
+        }
+        const std::string minimal = display.name + " minimal";
+        std::printf("\n%s, medians of %d interleaved runs each (target: ratios within 1.30)\n",
+                    display.name.c_str(), ComparisonRounds);
+        for (const Program& program : Programs) {
+            const std::string key = display.name + " " + program.name;
+            const double startup = summary[key + " start-up ms"];
+            const double peak = summary[key + " peak kB"];
+            std::printf("  %-8s start-up %6.1f ms (%.1f-%.1f), ratio %.2f; peak %6.0f kB, ratio "
+                        "%.2f\n",
+                        program.name, startup, summary[key + " start-up ms min"],
+                        summary[key + " start-up ms max"],
+                        startup / std::max(1e-9, summary[minimal + " start-up ms"]), peak,
+                        peak / std::max(1.0, summary[minimal + " peak kB"]));
+        }
     }
-    std::printf("processor time over 3 s idle: game %.0f us, minimal Qt %.0f us\n",
-                summary["game idle cpu us/3s"], summary["minimal idle cpu us/3s"]);
+    std::printf("processor time over 3 s idle: game %.0f us, editor %.0f us, minimal Qt %.0f us\n",
+                summary["game idle cpu us/3s"], summary["editor idle cpu us/3s"],
+                summary["minimal idle cpu us/3s"]);
     return 0;
 }

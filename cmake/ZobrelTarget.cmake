@@ -31,7 +31,8 @@ function(zobrel_test name)
   # OWN_MAIN: the sources bring their own main (GUI tests create the QApplication there).
   cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBRARIES" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${name} ${ARG_SOURCES})
+  # Every test process gets a home, configuration, runtime and temporary folder of its own.
+  add_executable(${name} ${ARG_SOURCES} ${ZOBREL_SOURCE_ROOT}/tests/support/OwnHome.cpp)
   zobrel_target(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)

@@ -8,8 +8,11 @@
 #include "platform/editor/StandardCommands.h"
 #include "platform/windows/StatusBar.h"
 #include "platform/windows/WindowOperations.h"
+#include "texts/TextCodec.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +181,14 @@ void EditorFrame::ReportSave(const ProfileWriteResult& result) {
     text += form.CurrentPackPath();
     text += u"\n\n";
     text += result.reason;
+    // A save replaces the file through a new one beside it, so a folder that takes no new files
+    // fails it even where the file itself may be written: name the folder then.
+    const std::u16string folder = form.PackDirectory().empty() ? u"." : form.PackDirectory();
+    if (access(texts::EncodeUtf8(folder).c_str(), W_OK) != 0 &&
+        (errno == EACCES || errno == EROFS)) {
+        text +=
+            u"\n\nThe folder " + folder + u" is read-only: save the pack elsewhere with Save As.";
+    }
     MessageBoxW(m_hWnd, text.c_str(), std::u16string(ApplicationName).c_str(),
                 MB_OK | MB_ICONERROR);
 }

@@ -14,7 +14,6 @@
 #include "texts/LanguagePack.h"
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -186,11 +185,10 @@ void RegisterPictures() {
     RegisterBitmapResource(IDR_MAINFRAME, ToolbarStrip);
     RegisterBitmapResource(
         IDB_ABOUT, [] { return ToBitmap(editor_resources::DrawEditorAboutPicture(), false); });
-    // Each size is drawn when something first shows it.
-    const std::vector<int> sizes(std::begin(editor_resources::EditorIconSizes),
-                                 std::end(editor_resources::EditorIconSizes));
+    // The windows take the icon at 32 and 16 pixels, each drawn when something first shows it;
+    // the desktop's larger sizes are installed as icon files.
     RegisterIconResource(
-        IDR_MAINFRAME, sizes,
+        IDR_MAINFRAME, {32, 16},
         [](int size) { return ToBitmap(editor_resources::DrawEditorIcon(size), true); },
         IconAlpha::InTopByte);
 }

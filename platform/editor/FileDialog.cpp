@@ -1,5 +1,7 @@
 #include "platform/editor/FileDialog.h"
 
+#include "platform/windows/WindowSystem.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -67,7 +69,12 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, QFileDialog::AcceptMode mode) {
         dialog.selectFile(initialName);
     }
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    int answer = QDialog::Rejected;
+    {
+        const ForeignModalScope modal;
+        answer = dialog.exec();
+    }
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return FALSE;
     }
     const QString chosen = dialog.selectedFiles().first();

@@ -4,6 +4,7 @@
 #include "platform/drawing/GdiHandles.h"
 #include "platform/editor/EditorControls.h"
 #include "platform/editor/FrameResources.h"
+#include "platform/editor/PixelIcon.h"
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/MessageLoop.h"
@@ -84,8 +85,8 @@ std::map<WORD, QIcon> ToolbarIcons(int toolbarId) {
         if (left + toolbar->buttonWidth > image.width()) {
             break;
         }
-        icons.emplace(command, QIcon(QPixmap::fromImage(image.copy(left, 0, toolbar->buttonWidth,
-                                                                   toolbar->buttonHeight))));
+        icons.emplace(command,
+                      PixelIcon(image.copy(left, 0, toolbar->buttonWidth, toolbar->buttonHeight)));
     }
     return icons;
 }
@@ -107,6 +108,8 @@ public:
         WORD popupIndex = 0;
         for (const MenuPopupTemplate& popupTemplate : menu.popups) {
             QMenu* popup = addMenu(ToQString(std::u16string(popupTemplate.text)));
+            // A separator is drawn where the menu has one, at its top too.
+            popup->setSeparatorsCollapsible(false);
             const WORD index = popupIndex++;
             for (const MenuItemTemplate& item : popupTemplate.items) {
                 if (item.command == 0) {
@@ -260,6 +263,12 @@ LRESULT ControlDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// A bar is as high as its contents from the start, as the frame measures it before any layout.
+void TakeNaturalSize(HWND bar, QWidget& widget) {
+    const QSize size = widget.sizeHint();
+    MoveWindow(bar, 0, 0, size.width(), size.height(), FALSE);
+}
+
 constexpr char16_t CommandBarClass[] = u"ZobrelCommandBar";
 constexpr char16_t ToolbarClass[] = u"ToolbarWindow32";
 constexpr char16_t ReBarClass[] = u"ReBarWindow32";
@@ -296,6 +305,7 @@ HWND CreateCommandBar(HWND parent, DWORD style, int menuId, int imageToolbarId, 
     }
     widget->Build(*menu,
                   imageToolbarId != 0 ? ToolbarIcons(imageToolbarId) : std::map<WORD, QIcon>{});
+    TakeNaturalSize(bar, *widget);
     return bar;
 }
 
@@ -338,6 +348,7 @@ HWND CreateToolbar(HWND parent, DWORD style, int toolbarId, UINT id) {
         return nullptr;
     }
     widget->Build(*toolbar, ToolbarIcons(toolbarId), (style & TBSTYLE_TOOLTIPS) != 0);
+    TakeNaturalSize(bar, *widget);
     return bar;
 }
 

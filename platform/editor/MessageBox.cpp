@@ -2,6 +2,7 @@
 
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/WindowOperations.h"
+#include "platform/windows/WindowSystem.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,6 +20,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     box.setWindowTitle(ToQString(caption != nullptr ? caption : u""));
     box.setText(ToQString(text != nullptr ? text : u""));
     box.setStandardButtons(QMessageBox::Ok);
+    const ForeignModalScope modal;
     box.exec();
     return IDOK;
 }

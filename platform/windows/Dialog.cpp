@@ -268,7 +268,7 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
         if (stops.empty()) {
             return TRUE;
         }
-        const bool backwards = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        const bool backwards = WindowSystem::Instance().HeldModifiers().testFlag(Qt::ShiftModifier);
         const auto at = std::find(stops.begin(), stops.end(), direct);
         std::ptrdiff_t index = at != stops.end() ? at - stops.begin() : -1;
         const auto count = static_cast<std::ptrdiff_t>(stops.size());

@@ -20,13 +20,19 @@ void ShowTexts(WindowObject& window) {
     if (bar == nullptr) {
         return;
     }
-    if (auto* label = bar->findChild<QLabel*>(QStringLiteral("part0"))) {
+    auto* label = bar->findChild<QLabel*>(QStringLiteral("part0"));
+    if (label != nullptr) {
         label->setText(ToQString(window.partTexts[NormalPart]));
     }
     if (window.simpleMode) {
         bar->showMessage(ToQString(window.partTexts[static_cast<int>(SB_SIMPLEID)]));
     } else {
         bar->clearMessage();
+    }
+    // The simple text replaces the parts even when it is empty; the bar itself would show the
+    // parts again for an empty message.
+    if (label != nullptr) {
+        label->setVisible(!window.simpleMode);
     }
 }
 

@@ -271,8 +271,12 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         window->ValidateByDefault();
         return 0;
     case WM_HELP: {
+        // A modal dialog's request stops at the dialog: its owner is disabled while it runs.
         HWND next = window->IsChild() ? window->parent : window->owner;
-        return next != nullptr ? SendMessageW(next, WM_HELP, wParam, lParam) : 0;
+        if (next == nullptr || (!window->IsChild() && !IsWindowEnabled(next))) {
+            return 0;
+        }
+        return SendMessageW(next, WM_HELP, wParam, lParam);
     }
     case WM_SETTEXT: {
         const auto* text = reinterpret_cast<LPCWSTR>(lParam);

@@ -92,6 +92,9 @@ void WindowObject::ReportSize() {
     const bool first = reportedSize.width() < 0;
     reportedSize = size;
     UpdateBacking();
+    for (HWND child : children) {
+        child->ClipToParent();
+    }
     if (!first && windowClass) {
         const UINT redraw = CS_HREDRAW | CS_VREDRAW;
         if ((windowClass->style & redraw) != 0 || grew) {
@@ -101,6 +104,24 @@ void WindowObject::ReportSize() {
     const bool maximized = widget != nullptr && !IsChild() && widget->isMaximized();
     Send(WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
          MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
+}
+
+void WindowObject::ClipToParent() {
+    if (!IsChild() || parent == nullptr || widget == nullptr || destroyed) {
+        return;
+    }
+    const int border = parent->BorderWidth();
+    const QRect client(QPoint(border, border), parent->ClientSize());
+    const QRect placed = widget->geometry();
+    if (client.contains(placed)) {
+        if (!widget->mask().isEmpty()) {
+            widget->clearMask();
+        }
+        return;
+    }
+    const QRect shown = placed.intersected(client).translated(-placed.topLeft());
+    // An empty mask would show the whole child: one outside it shows none of it.
+    widget->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown));
 }
 
 void WindowObject::Invalidate(bool erase) {
@@ -202,6 +223,13 @@ void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPain
             FillRing(painter, edge.adjusted(1, 1, -1, -1), palette.color(QPalette::Dark),
                      palette.color(QPalette::Midlight));
         }
+    }
+    if (scrollBarSpace.width() > 0 && scrollBarSpace.height() > 0) {
+        // The corner between the two scroll bars takes the dialog colour.
+        const QRect corner(widget->width() - border - scrollBarSpace.width(),
+                           widget->height() - border - scrollBarSpace.height(),
+                           scrollBarSpace.width(), scrollBarSpace.height());
+        painter.fillRect(corner, QColor::fromRgb(SystemColour(COLOR_BTNFACE)));
     }
     if (!hasBacking) {
         // Rectangle by rectangle, each inside the clip, so that every one is a plain fill.
@@ -341,6 +369,10 @@ bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Resize:
         ReportSize();
+        ClipToParent();
+        break;
+    case QEvent::Move:
+        ClipToParent();
         break;
     case QEvent::FocusIn:
         Send(WM_SETFOCUS, 0, 0);
@@ -400,6 +432,11 @@ WindowObject* WindowOfWidget(const QObject* widget) {
         const auto found = widgets.find(object);
         if (found != widgets.end() && !found->second->destroyed) {
             return found->second;
+        }
+        // A window of its own that the layer did not make (a file dialog, a message box, a
+        // menu) belongs to no window of ours, even as a child object of one.
+        if (object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow()) {
+            return nullptr;
         }
     }
     return nullptr;

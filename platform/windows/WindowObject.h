@@ -50,6 +50,9 @@ public:
     QSize ClientSize() const;
     // Sends WM_SIZE when the client size differs from the one last reported.
     void ReportSize();
+    // A child shows only what lies inside its parent's client area: never over the parent's
+    // border or scroll bars.
+    void ClipToParent();
     void Invalidate(bool erase);
     // A backing image, once made, follows the client size in device pixels.
     void UpdateBacking();
@@ -129,7 +132,8 @@ private:
 
 // The window of an HWND that is still alive, or null.
 WindowObject* LiveWindow(HWND hwnd);
-// The window whose widget is this widget or holds it, or null.
+// The window whose widget is this widget or holds it within the same top-level window, or null:
+// a dialog or menu of the toolkit's own belongs to none of ours, whatever its parent object.
 WindowObject* WindowOfWidget(const QObject* widget);
 
 // The system colour of an index (COLOR_WINDOW ...) as 0x00RRGGBB.

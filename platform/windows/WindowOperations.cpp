@@ -119,7 +119,7 @@ HWND GetActiveWindow() {
 }
 
 short GetKeyState(int virtualKey) {
-    const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers held = WindowSystem::Instance().HeldModifiers();
     bool down = false;
     switch (virtualKey) {
     case VK_SHIFT:

@@ -22,7 +22,8 @@ BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 
 // Handles WM_CLOSE (DestroyWindow), WM_ERASEBKGND (fills with the class brush, returns 1),
-// WM_PAINT (validates), WM_HELP (passed to the parent, or to the owner of a top-level window),
+// WM_PAINT (validates), WM_HELP (passed to the parent, or to the owner of a top-level window
+// unless that owner is disabled, as under a modal dialog),
 // WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH; everything else returns 0.
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -69,7 +70,8 @@ HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 // The top-level window that has the keyboard, or null.
 HWND GetActiveWindow();
-// Bit 15 set while the key (VK_SHIFT, VK_CONTROL, VK_MENU) is held.
+// Bit 15 set while the key (VK_SHIFT, VK_CONTROL, VK_MENU) is held: as the key being handled
+// was pressed, not as it is now.
 short GetKeyState(int virtualKey);
 
 // The whole client area is invalidated whatever rect says; erase asks for a WM_ERASEBKGND

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 WindowSystem& WindowSystem::Instance() {
     static WindowSystem instance;
@@ -94,7 +96,32 @@ bool WindowSystem::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+Qt::KeyboardModifiers WindowSystem::HeldModifiers() const {
+    return keyModifiers_ ? *keyModifiers_ : QGuiApplication::keyboardModifiers();
+}
+
+namespace {
+
+// While a key is handled, the modifiers held with it are the ones that count.
+class KeyModifiersScope {
+public:
+    KeyModifiersScope(std::optional<Qt::KeyboardModifiers>& slot, Qt::KeyboardModifiers held)
+        : slot(slot), saved(slot) {
+        slot = held;
+    }
+    KeyModifiersScope(const KeyModifiersScope&) = delete;
+    KeyModifiersScope& operator=(const KeyModifiersScope&) = delete;
+    ~KeyModifiersScope() { slot = saved; }
+
+private:
+    std::optional<Qt::KeyboardModifiers>& slot;
+    std::optional<Qt::KeyboardModifiers> saved;
+};
+
+} // namespace
+
 bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
+    // Keys of a window the layer does not own (a file dialog, a message box) reach it untouched.
     WindowObject* target = WindowOfWidget(watched);
     MSG message;
     if (target == nullptr || !KeyMessage(event, message)) {
@@ -102,15 +129,26 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     }
     message.hwnd = target;
     NoteActivity();
+    const KeyModifiersScope held(keyModifiers_, event.modifiers());
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     if (modalDepth > 0) {
-        for (HWND window = target; window != nullptr; window = window->parent) {
-            if (window == modalDialogs.back()) {
-                if (IsDialogMessageW(window, &message)) {
-                    return true;
-                }
-                break;
-            }
+        // The innermost modal dialog has the keyboard: a key for a window below it is dropped.
+        HWND dialog = modalDialogs.empty() ? nullptr : modalDialogs.back();
+        HWND window = target;
+        while (window != nullptr && window != dialog) {
+            window = window->parent;
+        }
+        if (dialog == nullptr && QApplication::activeModalWidget() == nullptr) {
+            // The toolkit's dialog has closed but its loop has not yet returned: the key waits
+            // for the loop below it, as typed-ahead input does.
+            heldKeys_.emplace_back(watched, event.clone());
+            return true;
+        }
+        if (dialog == nullptr || window == nullptr) {
+            return true;
+        }
+        if (IsDialogMessageW(dialog, &message)) {
+            return true;
         }
     } else if (messageLoop != nullptr && messageLoop->RunFilters(message)) {
         return true;
@@ -131,6 +169,34 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
         return true;
     }
     return swallow;
+}
+
+ForeignModalScope::ForeignModalScope() {
+    auto& system = WindowSystem::Instance();
+    ++system.modalDepth;
+    system.modalDialogs.push_back(nullptr);
+}
+
+ForeignModalScope::~ForeignModalScope() {
+    auto& system = WindowSystem::Instance();
+    const auto last = std::find(system.modalDialogs.rbegin(), system.modalDialogs.rend(), nullptr);
+    if (last != system.modalDialogs.rend()) {
+        system.modalDialogs.erase(std::next(last).base());
+    }
+    --system.modalDepth;
+    system.ResumeIdle();
+    system.ReplayHeldKeys();
+}
+
+void WindowSystem::ReplayHeldKeys() {
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> keys;
+    keys.swap(heldKeys_);
+    for (auto& [receiver, key] : keys) {
+        if (receiver) {
+            // The queue owns a posted event.
+            QCoreApplication::postEvent(receiver, key.release());
+        }
+    }
 }
 
 bool KeyMessage(const QKeyEvent& event, MSG& message) {

@@ -5,14 +5,18 @@
 #include "platform/windows/Messages.h"
 #include "platform/windows/WindowObject.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QMargins>
 #include <QObject>
+#include <QPointer>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class MessageLoop;
@@ -30,18 +34,23 @@ public:
     // The loops running now, the innermost last; modal dialogs push theirs.
     std::vector<QEventLoop*> loops;
     int modalDepth = 0;
-    // The modal dialogs open now, the innermost last.
+    // The modal dialogs open now, the innermost last; null for a dialog of the toolkit's own.
     std::vector<HWND> modalDialogs;
     bool quitRequested = false;
     int quitCode = 0;
     // The frame the desktop draws around top-level windows, once a shown window told it.
     QMargins frameMargins;
+    // The modifier keys held as the key being handled now was pressed, else as the last input
+    // event came: what the desktop reports now may already be later than the key.
+    Qt::KeyboardModifiers HeldModifiers() const;
 
     // A message came from the queue or from input: the idle handlers run once it has emptied.
     void NoteActivity();
     void RequestQuit(int code);
     // Runs the idle handlers that were held back while a modal loop ran.
     void ResumeIdle();
+    // Delivers again the keys that arrived while a closed dialog's loop was ending.
+    void ReplayHeldKeys();
 
     static std::u16string ClassKey(const std::u16string& name);
     // Watches the application's input; done when the first window is created, since the
@@ -56,9 +65,22 @@ private:
     void RunIdle();
     bool RouteKey(QObject* watched, QKeyEvent& event);
 
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> heldKeys_;
+    std::optional<Qt::KeyboardModifiers> keyModifiers_;
     bool idlePending_ = false;
     bool idleHeldBack_ = false;
     bool inputHooked_ = false;
+};
+
+// Held while a dialog of the toolkit's own (a file dialog, a message box) runs its modal loop:
+// like a modal dialog of ours it takes the keyboard from the windows below it, and idle steps
+// wait until it closes.
+class ForeignModalScope {
+public:
+    ForeignModalScope();
+    ForeignModalScope(const ForeignModalScope&) = delete;
+    ForeignModalScope& operator=(const ForeignModalScope&) = delete;
+    ~ForeignModalScope();
 };
 
 // Builds the message a key press makes: the virtual-key code and the repeat bit. False for keys

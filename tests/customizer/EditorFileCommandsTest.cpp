@@ -131,6 +131,8 @@ TEST_F(EditorFileCommandsTest, FailedSaveIsReportedWithTheFileAndItsContentKept)
     SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
     chmod(locked.c_str(), 0755);
     EXPECT_TRUE(message.contains(QString::fromStdString(pack)));
+    EXPECT_TRUE(message.contains(QString::fromStdString("The folder " + locked + "/ is read-only")))
+        << message.toStdString();
     EXPECT_EQ(ReadFile(pack), "[VelkZobrel]\r\nSTART=Go\r\n");
 }
 

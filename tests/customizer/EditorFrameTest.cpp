@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -30,7 +32,18 @@
 
 namespace {
 
-using EditorFrameTest = EditorFixture;
+class EditorFrameTest : public EditorFixture {
+protected:
+    // What the status bar shows: its simple text, else its part's text.
+    QString ShownStatus() const {
+        auto* bar = qobject_cast<QStatusBar*>(Widget(frame->StatusBar()));
+        if (!bar->currentMessage().isEmpty()) {
+            return bar->currentMessage();
+        }
+        const auto* part = bar->findChild<QLabel*>(QStringLiteral("part0"));
+        return part->isVisibleTo(bar) ? part->text() : QString();
+    }
+};
 
 QAction* MenuAction(QWidget* commandBar, WORD command) {
     for (QAction* title : static_cast<QMenuBar*>(commandBar)->actions()) {
@@ -56,6 +69,23 @@ TEST_F(EditorFrameTest, StartsWithTheDefaultPackBarsAndCheckMarks) {
     }
     EXPECT_EQ(frame->Form().ActiveField(), frame->Form().Field(0));
     EXPECT_TRUE(QTest::qWaitFor([&] { return FieldEdit(0)->hasFocus(); }, 500));
+}
+
+// The frame is sized from the bars' real heights: the form fits without scroll bars at once, not
+// only after a later layout.
+TEST_F(EditorFrameTest, TheFirstWindowFitsTheFormWithoutScrollBars) {
+    QWidget* form = Widget(frame->ClientView());
+    for (QScrollBar* bar : form->findChildren<QScrollBar*>()) {
+        EXPECT_FALSE(bar->isVisible()) << bar->orientation();
+    }
+    EXPECT_EQ(frame->Form().ScrollRangeX(), 0);
+    EXPECT_EQ(frame->Form().ScrollRangeY(), 0);
+    RECT client{};
+    GetClientRect(frame->ClientView(), &client);
+    EXPECT_GE(client.right, EditorForm::ContentWidth);
+    EXPECT_GE(client.bottom, EditorForm::ContentHeight);
+    // 490 pixels of client width: the form's width less its sunken edge.
+    EXPECT_EQ(client.right, 490 - 4);
 }
 
 TEST_F(EditorFrameTest, ViewTogglesHideAndShowTheBarsAndTheFormFollows) {
@@ -92,6 +122,7 @@ TEST_F(EditorFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses) {
     bar->setActiveAction(bar->actions().at(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
     EXPECT_EQ(StatusText(), u"");
+    EXPECT_EQ(ShownStatus(), QString()) << "a highlighted pop-up title has an empty prompt";
 
     QAction* saveAs = MenuAction(bar, ID_FILE_SAVE_AS);
     QTest::mouseMove(file, file->actionGeometry(saveAs).center());
@@ -103,6 +134,22 @@ TEST_F(EditorFrameTest, HighlightedMenuItemShowsItsPromptUntilTheMenuCloses) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }));
     Pump(50);
     EXPECT_EQ(StatusText(), u"Ready");
+    EXPECT_EQ(ShownStatus(), QStringLiteral("Ready"));
+}
+
+TEST_F(EditorFrameTest, TheEditMenuBeginsWithItsSeparator) {
+    auto* bar = static_cast<QMenuBar*>(Widget(frame->CommandBar()));
+    QMenu* edit = bar->actions().at(1)->menu();
+    bar->setActiveAction(bar->actions().at(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
+    const QAction* separator = edit->actions().at(0);
+    ASSERT_TRUE(separator->isSeparator());
+    const QRect drawn = edit->actionGeometry(edit->actions().at(0));
+    EXPECT_GT(drawn.height(), 0);
+    EXPECT_GE(edit->actionGeometry(MenuAction(bar, ID_EDIT_CUT)).top(), drawn.bottom());
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }));
 }
 
 TEST_F(EditorFrameTest, ToolbarButtonsCarryTooltipsAndNeverTakeTheFocus) {
@@ -163,13 +210,20 @@ TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {
         ExpectShowsDrawing(
             button->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32),
             editor_resources::DrawToolbarImage(image), true);
+        // At a scale of 2 each pixel becomes a block of 2 x 2, unfiltered.
+        const QImage shown =
+            button->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QPixmap doubled = button->icon().pixmap(QSize(16, 15), 2.0);
+        EXPECT_EQ(doubled.devicePixelRatio(), 2.0);
+        EXPECT_EQ(doubled.toImage().convertToFormat(QImage::Format_ARGB32),
+                  shown.scaled(32, 30, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         EXPECT_FALSE(MenuAction(bar, command)->icon().isNull());
     }
     EXPECT_TRUE(MenuAction(bar, ID_FILE_SAVE_AS)->icon().isNull());
 
     const QIcon icon = FrameWidget()->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    for (const int size : {16, 32, 256}) {
+    for (const int size : {16, 32}) {
         SCOPED_TRACE(size);
         ExpectShowsDrawing(
             icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),

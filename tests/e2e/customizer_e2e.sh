@@ -29,13 +29,18 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/
 xvfb_pid=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+# A home, configuration and runtime folder of the run's own, gone with it.
+mkdir -m 700 "$work/home" "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+  XDG_RUNTIME_DIR="$work/runtime"
 unset WAYLAND_DISPLAY
 
 # Under the leak checker: the desktop's libraries keep some memory until the process ends. The
 # list of them is shared with the game's run.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-cd "$work"
+mkdir "$work/run"
+cd "$work/run"
 "$program" >"$work/editor.log" 2>&1 &
 editor_pid=$!
 window=""

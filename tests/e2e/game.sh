@@ -66,6 +66,10 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A home, configuration and runtime folder of the run's own, gone with it.
+mkdir -m 700 "$work/home" "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+    XDG_RUNTIME_DIR="$work/runtime"
 
 shot=$(xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' \
     "$0" "$game" "$close_window" --inside "$work") || fail "the game session failed"

@@ -137,8 +137,9 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerKeepsTimersAndClosesWithEscape) {
         QTest::qWait(80);
         EXPECT_GT(owner.Of(WM_TIMER).size(), ticksAtOpen) << "the modal loop runs timers";
         EXPECT_EQ(idle.calls, idleAtOpen) << "idle steps wait for the modal loop to end";
+        // The help request stops at the dialog: the window below it runs no help while it is open.
         QTest::keyClick(Widget(ok), Qt::Key_F1);
-        EXPECT_EQ(owner.Of(WM_HELP).size(), 1U);
+        EXPECT_TRUE(owner.Of(WM_HELP).empty());
         QTest::keyClick(Widget(ok), Qt::Key_Escape);
     });
     KillTimer(owner.m_hWnd, 1);

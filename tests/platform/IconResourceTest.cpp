@@ -64,13 +64,19 @@ TEST_F(DrawnIconTest, WindowIconIsDrawnWhenAskedForNotWhenTheWindowIsMade) {
     EXPECT_FALSE(shown.isNull());
     EXPECT_TRUE(drawnSizes.empty());
 
+    // The desktop asks for the sizes before it takes each: that draws nothing, and each image
+    // is drawn when its own size is first asked for.
+    EXPECT_EQ(shown.availableSizes(), (QList<QSize>{{32, 32}, {16, 16}}));
+    EXPECT_TRUE(drawnSizes.empty());
     const QImage small = shown.pixmap(16, 16).toImage();
     ASSERT_EQ(small.width(), 16);
     EXPECT_EQ(small.pixel(8, 8) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(drawnSizes, (std::vector<int>{16}));
     const QImage large = shown.pixmap(32, 32).toImage();
     ASSERT_EQ(large.width(), 32);
     EXPECT_EQ(large.pixel(8, 8) & 0xFFFFFFu, 0xFF0000u);
-    EXPECT_EQ(drawnSizes, (std::vector<int>{32, 16}));
+    shown.pixmap(16, 16);
+    EXPECT_EQ(drawnSizes, (std::vector<int>{16, 32}));
 }
 
 TEST(IconResource, RegisteredImagesKeepTheirSizesAndOrder) {

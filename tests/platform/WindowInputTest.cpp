@@ -1,10 +1,13 @@
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
+#include "platform/windows/WindowSystem.h"
 #include "tests/platform/support/RecordingWindow.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -164,6 +167,54 @@ TEST_F(WindowInputTest, ControlTextsReachTheirWidgets) {
     char16_t buffer[32] = {};
     GetWindowTextW(label, buffer, 32);
     EXPECT_EQ(std::u16string(buffer), u"Score: 12");
+}
+
+// A dialog of the toolkit's own, made a child object of one of our windows as Qt's file dialogs
+// and message boxes are: its keys are its own, whatever they are, and no window of ours sees
+// them or counts as focused meanwhile.
+TEST_F(WindowInputTest, KeysOfAWindowTheLayerDidNotMakeReachItUntouched) {
+    SetFocus(view.m_hWnd);
+    Pump();
+    frame.Clear();
+    view.Clear();
+    QDialog dialog(Widget(frame.m_hWnd));
+    auto* name = new QLineEdit(&dialog); // owned by the dialog
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    name->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->hasFocus(); }));
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+
+    for (const char c : {'a', 'b', ' ', '1'}) {
+        QTest::keyClick(dialog.windowHandle(), c);
+    }
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
+    EXPECT_EQ(name->text(), QStringLiteral("ab 1"));
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(frame.Of(WM_KEYDOWN).empty());
+    EXPECT_TRUE(frame.Of(WM_HELP).empty());
+    EXPECT_TRUE(view.Of(WM_KEYDOWN).empty());
+}
+
+// Keys typed while a toolkit dialog that has just closed is still ending its loop wait for the
+// loop below it, as typed-ahead input does; while the dialog's loop runs, no filter sees them.
+TEST_F(WindowInputTest, KeysTypedAsAToolkitDialogEndsWaitForTheLoopBelow) {
+    SetFocus(view.m_hWnd);
+    Pump();
+    view.Clear();
+    {
+        const ForeignModalScope closing;
+        QTest::keyClick(Widget(view.m_hWnd), Qt::Key_S);
+        Pump();
+        EXPECT_TRUE(view.Of(WM_KEYDOWN).empty());
+    }
+    Pump();
+    const auto downs = view.Of(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 1U);
+    EXPECT_EQ(downs[0].wParam, WPARAM{'S'});
 }
 
 } // namespace

@@ -30,7 +30,8 @@ protected:
         if (!Widget()->currentMessage().isEmpty()) {
             return Widget()->currentMessage();
         }
-        return Widget()->findChild<QLabel*>(QStringLiteral("part0"))->text();
+        const auto* part = Widget()->findChild<QLabel*>(QStringLiteral("part0"));
+        return part->isVisibleTo(Widget()) ? part->text() : QString();
     }
     RecordingWindow frame;
     HWND bar = nullptr;
@@ -63,6 +64,12 @@ TEST_F(WindowStatusBarTest, SimpleModeShowsItsOwnTextAndLeavingItRestoresThePart
     // Part texts set meanwhile wait until simple mode ends.
     SetWindowTextW(bar, u"Pause");
     EXPECT_EQ(Shown(), QString("Change the window position"));
+    SendMessageW(bar, SB_SIMPLE, FALSE, 0);
+    EXPECT_EQ(Shown(), QString("Pause"));
+    // An empty simple text (a highlighted pop-up title's prompt) shows an empty bar.
+    SendMessageW(bar, SB_SIMPLE, TRUE, 0);
+    SendMessageW(bar, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(u""));
+    EXPECT_EQ(Shown(), QString());
     SendMessageW(bar, SB_SIMPLE, FALSE, 0);
     EXPECT_EQ(Shown(), QString("Pause"));
 }

@@ -1,0 +1,61 @@
+# Sourced by the end-to-end runs: a display of their own (Xvfb picks a free one) with the openbox
+# window manager, a home, configuration and runtime folder of their own under $work, and helpers
+# that wait for what they need instead of sleeping for a fixed time. Everything goes with $work.
+work="$(mktemp -d)"
+session_pids=()
+end_session() {
+  for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap end_session EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }; done
+  exit 1
+}
+
+# Polls a command for up to ten seconds.
+wait_for() {
+  for _ in $(seq 200); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+mkdir -p "$work/home" "$work/config" "$work/cache" "$work/runtime" "$work/tmp" "$work/run"
+chmod 700 "$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
+  XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
+  LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy
+unset WAYLAND_DISPLAY
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+session_pids+=($!)
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+session_pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for wm_running || fail "openbox did not start"
+
+# The id of the one visible window whose title matches, once there is exactly one.
+only_window() {
+  local ids
+  ids="$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" || return 1
+  [ "$(printf '%s\n' "$ids" | wc -l)" -eq 1 ] && printf '%s\n' "$ids"
+}
+window_count() {
+  xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
+}
+# Waits until the window has the keyboard focus (the window manager grants it).
+focus() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+  wait_for has_focus "$1"
+}
+# True once a window with that title is visible, false after ten seconds.
+appears() { wait_for sh -c "xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
+vanishes() { wait_for sh -c "! xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
