@@ -1,5 +1,7 @@
 #include "platform/windows/GuiProgram.h"
 
+#include "platform/windows/TeardownDeadline.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +9,9 @@
 #include <string>
 
 namespace {
+
+// Far longer than a teardown takes (milliseconds), even under the sanitizers.
+constexpr std::chrono::seconds TeardownLimit{3};
 
 QtMessageHandler previousHandler = nullptr;
 std::string programName;
@@ -59,9 +64,13 @@ std::string BaseName(const char* path) {
 int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body) {
     programName = BaseName(argc > 0 ? argv[0] : nullptr);
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
+    // Declared before the application, so that it watches the application's teardown.
+    TeardownDeadline deadline(TeardownLimit);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
-    return body ? body() : 0;
+    const int exitCode = body ? body() : 0;
+    deadline.Start(exitCode);
+    return exitCode;
 }
 
 void SetDesktopEntry(const char* entryId) {
