@@ -1,6 +1,6 @@
 #include "platform/input/Gamepads.h"
 
-#include "platform/SdlInitLock.h"
+#include "platform/SdlLibrary.h"
 #include "platform/input/DeviceFolderWatch.h"
 #include "platform/input/DeviceWake.h"
 #include "platform/input/SdlControllerLibrary.h"

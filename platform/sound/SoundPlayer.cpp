@@ -1,6 +1,6 @@
 #include "platform/sound/SoundPlayer.h"
 
-#include "platform/SdlInitLock.h"
+#include "platform/SdlLibrary.h"
 #include "platform/sound/SdlAudioLibrary.h"
 #include "platform/sound/WaveSound.h"
 

@@ -1,9 +1,8 @@
 #include "tests/platform/support/VirtualController.h"
 
-#include "platform/SdlInitLock.h"
+#include "platform/SdlLibrary.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <fstream>
 
 namespace {
@@ -26,29 +25,25 @@ struct Sdl {
     bool loaded = false;
 };
 
-template <typename Function> void Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-}
-
 const Sdl& Library() {
     static const Sdl sdl = [] {
         Sdl s;
-        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        void* library = OpenSdlLibrary();
         if (library == nullptr) {
             return s;
         }
-        Resolve(library, "SDL_InitSubSystem", s.InitSubSystem);
-        Resolve(library, "SDL_QuitSubSystem", s.QuitSubSystem);
-        Resolve(library, "SDL_JoystickAttachVirtual", s.AttachVirtual);
-        Resolve(library, "SDL_JoystickDetachVirtual", s.DetachVirtual);
-        Resolve(library, "SDL_NumJoysticks", s.NumJoysticks);
-        Resolve(library, "SDL_JoystickGetDeviceInstanceID", s.DeviceInstanceID);
-        Resolve(library, "SDL_JoystickInstanceID", s.InstanceID);
-        Resolve(library, "SDL_JoystickOpen", s.Open);
-        Resolve(library, "SDL_JoystickClose", s.Close);
-        Resolve(library, "SDL_JoystickSetVirtualButton", s.SetButton);
-        Resolve(library, "SDL_JoystickSetVirtualAxis", s.SetAxis);
-        Resolve(library, "SDL_JoystickUpdate", s.Update);
+        ResolveSdl(library, "SDL_InitSubSystem", s.InitSubSystem);
+        ResolveSdl(library, "SDL_QuitSubSystem", s.QuitSubSystem);
+        ResolveSdl(library, "SDL_JoystickAttachVirtual", s.AttachVirtual);
+        ResolveSdl(library, "SDL_JoystickDetachVirtual", s.DetachVirtual);
+        ResolveSdl(library, "SDL_NumJoysticks", s.NumJoysticks);
+        ResolveSdl(library, "SDL_JoystickGetDeviceInstanceID", s.DeviceInstanceID);
+        ResolveSdl(library, "SDL_JoystickInstanceID", s.InstanceID);
+        ResolveSdl(library, "SDL_JoystickOpen", s.Open);
+        ResolveSdl(library, "SDL_JoystickClose", s.Close);
+        ResolveSdl(library, "SDL_JoystickSetVirtualButton", s.SetButton);
+        ResolveSdl(library, "SDL_JoystickSetVirtualAxis", s.SetAxis);
+        ResolveSdl(library, "SDL_JoystickUpdate", s.Update);
         s.loaded = s.InitSubSystem && s.QuitSubSystem && s.AttachVirtual && s.DetachVirtual &&
                    s.NumJoysticks && s.DeviceInstanceID && s.InstanceID && s.Open && s.Close &&
                    s.SetButton && s.SetAxis && s.Update;
