@@ -8,7 +8,6 @@ program="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=session.sh
 . "$here/session.sh"
-export LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 frame_title='^Velk Zobrel Customizer 1\.0 - '
 dialog_title='^Open Velk Zobrel Language Pack File$'
