@@ -16,15 +16,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Utf16Le(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 // The text table as eleven reads, each passing the entry as its default, make it.
 TextTable TableFromSingleReads(LANGID language, const std::u16string& path) {
     TextTable table = DefaultTextTable(language);

@@ -16,15 +16,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Utf16Le(std::u16string_view text, bool signature = true) {
-    std::string bytes = signature ? std::string("\xFF\xFE") : std::string();
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 std::u16string Read(const std::filesystem::path& file, std::u16string_view section,
                     std::u16string_view key, std::u16string_view fallback = u"default",
                     std::size_t capacity = ProfileBufferCapacity) {

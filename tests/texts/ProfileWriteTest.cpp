@@ -14,15 +14,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Utf16Le(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 std::string Name(const char* label) {
     std::string name;
     for (const char* c = label; *c != '\0'; ++c) {

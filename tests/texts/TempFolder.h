@@ -22,6 +22,8 @@ private:
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 std::u16string U16(const std::filesystem::path& path);
+// The text as UTF-16 little-endian bytes, after the byte order mark FF FE unless told not to.
+std::string Utf16Le(std::u16string_view text, bool signature = true);
 
 // Changes the working directory for the life of the object.
 class WorkingDirectory {
