@@ -158,7 +158,6 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
     if (ownerWasEnabled) {
         EnableWindow(ownerWindow, FALSE);
     }
-    ++system.modalDepth;
     system.modalDialogs.push_back(dialog);
     if (LiveWindow(dialog) != nullptr && !dialog->dialogEnded) {
         ShowWindow(dialog, SW_SHOW);
@@ -185,7 +184,6 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
     system.modalDialogs.erase(
         std::remove(system.modalDialogs.begin(), system.modalDialogs.end(), dialog),
         system.modalDialogs.end());
-    --system.modalDepth;
     if (ownerWasEnabled && LiveWindow(ownerWindow) != nullptr) {
         EnableWindow(ownerWindow, TRUE);
     }

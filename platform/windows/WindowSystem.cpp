@@ -46,7 +46,7 @@ void WindowSystem::NoteActivity() {
 
 void WindowSystem::RunIdle() {
     idlePending_ = false;
-    if (modalDepth > 0) {
+    if (InModalLoop()) {
         idleHeldBack_ = true;
         return;
     }
@@ -56,7 +56,7 @@ void WindowSystem::RunIdle() {
 }
 
 void WindowSystem::ResumeIdle() {
-    if (idleHeldBack_ && modalDepth == 0) {
+    if (idleHeldBack_ && !InModalLoop()) {
         idleHeldBack_ = false;
         NoteActivity();
     }
@@ -131,9 +131,9 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     NoteActivity();
     const KeyModifiersScope held(keyModifiers_, event.modifiers());
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
-    if (modalDepth > 0) {
+    if (InModalLoop()) {
         // The innermost modal dialog has the keyboard: a key for a window below it is dropped.
-        HWND dialog = modalDialogs.empty() ? nullptr : modalDialogs.back();
+        HWND dialog = modalDialogs.back();
         HWND window = target;
         while (window != nullptr && window != dialog) {
             window = window->parent;
@@ -173,7 +173,6 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
 
 ForeignModalScope::ForeignModalScope() {
     auto& system = WindowSystem::Instance();
-    ++system.modalDepth;
     system.modalDialogs.push_back(nullptr);
 }
 
@@ -183,7 +182,6 @@ ForeignModalScope::~ForeignModalScope() {
     if (last != system.modalDialogs.rend()) {
         system.modalDialogs.erase(std::next(last).base());
     }
-    --system.modalDepth;
     system.ResumeIdle();
     system.ReplayHeldKeys();
 }

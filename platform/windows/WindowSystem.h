@@ -33,9 +33,9 @@ public:
     MessageLoop* messageLoop = nullptr;
     // The loops running now, the innermost last; modal dialogs push theirs.
     std::vector<QEventLoop*> loops;
-    int modalDepth = 0;
     // The modal dialogs open now, the innermost last; null for a dialog of the toolkit's own.
     std::vector<HWND> modalDialogs;
+    bool InModalLoop() const { return !modalDialogs.empty(); }
     bool quitRequested = false;
     int quitCode = 0;
     // The frame the desktop draws around top-level windows, once a shown window told it.
