@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <algorithm>
 #include <string>
@@ -25,9 +26,10 @@ void RegisterDialogClass() {
     RegisterClassExW(&windowClass);
 }
 
-// Pixels per four horizontal and eight vertical dialog units.
+// Pixels per four horizontal and eight vertical dialog units, from the desktop's own font: a
+// program that draws its controls in a smaller font of its own keeps its dialogs' layout.
 QSize BaseUnits() {
-    const QFontMetrics metrics(QApplication::font());
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const int averageWidth = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
     return {std::max(1, averageWidth), std::max(1, metrics.height())};

@@ -5,6 +5,7 @@
 #include "view/GameView.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -107,4 +108,42 @@ TEST(AboutBox, AGameGoesOnWhileItIsOpen) {
     EXPECT_TRUE(brickArrived) << "the play timer kept ticking in the About box's loop";
     EXPECT_TRUE(game.Play().IsRunning());
     EXPECT_EQ(ShownAboutBox(), nullptr);
+}
+
+// The box is laid out in the desktop font's dialog units while its texts are drawn in the game's
+// compact font: every text shows whole, on the lines its control gives it.
+TEST(AboutBox, EveryTextShowsWhole) {
+    GameWindow game;
+    SetFocus(game.View().m_hWnd);
+    GameWindow::Pump(20);
+    QStringList cut;
+    int texts = 0;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* about = ShownAboutBox();
+        if (about == nullptr) {
+            return;
+        }
+        for (QLabel* label : about->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) {
+                continue;
+            }
+            ++texts;
+            const QRect room = label->contentsRect();
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, room.width(), 0x10000), static_cast<int>(label->alignment()),
+                label->text());
+            const QRect shown = QRect(label->mapTo(about, QPoint(0, 0)), label->size());
+            if (needed.width() > room.width() || needed.height() > room.height() ||
+                !about->rect().contains(shown)) {
+                cut << label->text();
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    closer.start(200);
+    QTest::keyClick(GameWindow::WidgetOf(game.View().m_hWnd), Qt::Key_F1);
+    EXPECT_GE(texts, 1);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
 }
