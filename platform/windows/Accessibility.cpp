@@ -90,7 +90,6 @@ void SetNameIfChanged(QWidget& widget, const QString& name) {
     }
 }
 
-
 } // namespace
 
 void ExposeCreatedWindow(WindowObject& window) {

@@ -31,8 +31,8 @@ void ShowTexts(WindowObject& window) {
     }
     // The simple text is painted by the bar itself: the bar's name is what it shows, so a
     // screen reader reads it in either mode. Every change is announced, so only changes are set.
-    const QString shown = ToQString(
-        window.partTexts[window.simpleMode ? static_cast<int>(SB_SIMPLEID) : NormalPart]);
+    const QString shown =
+        ToQString(window.partTexts[window.simpleMode ? static_cast<int>(SB_SIMPLEID) : NormalPart]);
     if (bar->accessibleName() != shown) {
         bar->setAccessibleName(shown);
     }
