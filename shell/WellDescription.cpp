@@ -8,7 +8,7 @@ std::u16string_view StateText(LANGID primaryLanguage, WellState state) {
     case WellState::Running:
         return korean ? u"게임 진행 중" : u"Game running";
     case WellState::Paused:
-        return korean ? u"게임 일시 정지" : u"Game paused";
+        return korean ? u"게임 일시정지" : u"Game paused";
     case WellState::Over:
         return korean ? u"게임 끝" : u"Game over";
     case WellState::NoGame:
