@@ -62,6 +62,7 @@ AppFrame::AppFrame() : title(mainFrame.TitleText()) {
 AppFrame::~AppFrame() {
     if (idleLoop != nullptr) {
         idleLoop->RemoveIdleStep(this);
+        idleLoop->RemoveMessageFilter(&desktopKeys);
     }
     if (IsWindow(m_hWnd)) {
         DestroyWindow(m_hWnd);
@@ -100,6 +101,7 @@ LRESULT AppFrame::OnCreate(UINT, WPARAM, LPARAM, bool&) {
     idleLoop = MessageLoop::Current();
     if (idleLoop != nullptr) {
         idleLoop->AddIdleStep(this);
+        idleLoop->AddMessageFilter(&desktopKeys);
     }
     SizeForWell();
     CentreOnWorkArea();
@@ -197,5 +199,6 @@ bool AppFrame::OnIdle() {
     if (const std::u16string* text = mainFrame.StatusText()) {
         SetWindowTextW(statusBar, text->c_str());
     }
+    mainFrame.DescribeWell();
     return false;
 }

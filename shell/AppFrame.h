@@ -2,12 +2,14 @@
 
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/WindowImpl.h"
+#include "shell/DesktopKeys.h"
 #include "shell/MainFrame.h"
 
 #include <string>
 
 // The game's top-level window: a resizable frame titled from the text table, with the main
-// window filling it above a status bar that names the last play command.
+// window filling it above a status bar that names the last play command. The desktop's game
+// keys (DesktopKeys) work in it from its creation on.
 class AppFrame : public WindowImpl, private IdleHandler {
 public:
     static constexpr const char16_t* ClassName = u"ZobrelGame";
@@ -56,5 +58,6 @@ private:
     HWND client = nullptr;
     MessageLoop* idleLoop = nullptr;
     MainFrame mainFrame;
+    DesktopKeys desktopKeys{*this};
     const std::u16string& title;
 };

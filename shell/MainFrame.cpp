@@ -1,9 +1,11 @@
 #include "shell/MainFrame.h"
 
+#include "platform/windows/Accessibility.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AboutDialog.h"
+#include "shell/WellDescription.h"
 #include "texts/ScoreLabel.h"
 #include "view/GameView.h"
 #include "view/NextBrickWindow.h"
@@ -95,6 +97,7 @@ LRESULT MainFrame::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bo
 LRESULT MainFrame::OnGameNotify(UINT, WPARAM wParam, LPARAM lParam, bool&) {
     switch (wParam) {
     case NOTIFY_GAMEOVER:
+        gameOver = true;
         ShowWindow(controls.startButton, SW_SHOW);
         ShowWindow(controls.cancelButton, SW_HIDE);
         ShowWindow(controls.pauseButton, SW_HIDE);
@@ -132,6 +135,7 @@ LRESULT MainFrame::OnStart(UINT, WPARAM, LPARAM, bool&) {
         ShowPreview(true);
     }
     gameView->SetRunning(true);
+    gameOver = false;
     statusText = &texts[TextId::Start];
     return 0;
 }
@@ -146,6 +150,7 @@ LRESULT MainFrame::OnCancel(UINT, WPARAM, LPARAM, bool&) {
     ShowWindow(controls.pauseButton, SW_HIDE);
     ShowWindow(controls.continueButton, SW_HIDE);
     ShowPreview(false);
+    gameOver = false;
     statusText = &texts[TextId::Cancel];
     return 0;
 }
@@ -225,6 +230,9 @@ LRESULT MainFrame::OnCreate(UINT, WPARAM, LPARAM lParam, bool&) {
     OffsetDown(preview, PreviewGap);
     preview.bottom = preview.top + PreviewSide;
     nextBrickWindow->CreatePreview(m_hWnd, preview, PreviewStyle, 0, NextBrickWindowId);
+    SetWindowAccessibleName(gameView->m_hWnd, texts[TextId::Title].c_str());
+    SetWindowAccessibleName(nextBrickWindow->m_hWnd, texts[TextId::Next].c_str());
+    DescribeWell();
 
     layoutReady = true;
     return 0;
@@ -252,6 +260,22 @@ void MainFrame::LayOut(int cx, int cy) {
     OffsetDown(r, PreviewGap);
     r.bottom = r.top + PreviewSide;
     MoveTo(nextBrickWindow->m_hWnd, r);
+}
+
+void MainFrame::DescribeWell() {
+    const PlayControl& play = gameView->Play();
+    WellState state = gameOver ? WellState::Over : WellState::NoGame;
+    if (play.IsRunning()) {
+        state = play.IsPaused() ? WellState::Paused : WellState::Running;
+    }
+    // What the score label shows, whatever the game's own count is at the moment.
+    std::u16string score(static_cast<std::size_t>(GetWindowTextLengthW(controls.scoreLabel)) + 1,
+                         u'\0');
+    score.resize(static_cast<std::size_t>(
+        GetWindowTextW(controls.scoreLabel, score.data(), static_cast<int>(score.size()))));
+    const std::u16string description =
+        ::DescribeWell(PRIMARYLANGID(GetSystemDefaultLangID()), state, score);
+    SetWindowAccessibleDescription(gameView->m_hWnd, description.c_str());
 }
 
 std::u16string MainFrame::ScoreText() const {

@@ -63,6 +63,9 @@ public:
 
     LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
+    // Tells assistive technologies whether a game runs and the score shown, when that changed.
+    void DescribeWell();
+
 private:
     LRESULT OnGameNotify(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
@@ -89,4 +92,6 @@ private:
     bool layoutReady = false;
     bool showNext = true;
     const std::u16string* statusText = nullptr;
+    // The last game ended by itself, and no game has started or been cancelled since.
+    bool gameOver = false;
 };

@@ -2,6 +2,7 @@
 #include "platform/drawing/Drawing.h"
 #include "platform/drawing/OpaqueImage.h"
 #include "platform/resources/ResourceTable.h"
+#include "platform/windows/Accessibility.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/IconImages.h"
 #include "platform/windows/WindowOperations.h"
@@ -113,6 +114,9 @@ LRESULT StaticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         if (label != nullptr) {
             ShowContent(*window, *label);
+        }
+        if (WindowObject* parent = LiveWindow(window->parent); parent != nullptr) {
+            RelabelFieldsOf(*parent);
         }
         return result;
     }

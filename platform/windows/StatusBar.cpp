@@ -29,6 +29,13 @@ void ShowTexts(WindowObject& window) {
     } else {
         bar->clearMessage();
     }
+    // The simple text is painted by the bar itself: the bar's name is what it shows, so a
+    // screen reader reads it in either mode. Every change is announced, so only changes are set.
+    const QString shown =
+        ToQString(window.partTexts[window.simpleMode ? static_cast<int>(SB_SIMPLEID) : NormalPart]);
+    if (bar->accessibleName() != shown) {
+        bar->setAccessibleName(shown);
+    }
     // The simple text replaces the parts even when it is empty; the bar itself would show the
     // parts again for an empty message.
     if (label != nullptr) {
@@ -55,6 +62,7 @@ QWidget* CreateStatusBar(WindowObject& window, QWidget* parentWidget) {
     bar->addWidget(label, 1);
     window.partTexts[NormalPart] = window.text;
     label->setText(ToQString(window.text));
+    bar->setAccessibleName(label->text());
     return bar;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/windows/Accessibility.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/IconImages.h"
 #include "platform/windows/WindowGeometry.h"
@@ -195,6 +196,7 @@ HWND CreateWindowFromRequest(CreateRequest request) {
     if (LiveWindow(window) == nullptr) {
         return nullptr;
     }
+    ExposeCreatedWindow(*window);
     window->ReportSize();
     if (request.afterCreate && LiveWindow(window) != nullptr) {
         request.afterCreate(window);

@@ -1,6 +1,9 @@
 #include "tests/shell/support/GameWindow.h"
 #include "texts/SystemLocale.h"
+#include "view/GameView.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -36,4 +39,9 @@ TEST(KoreanTexts, TheWindowsSpeakKorean) {
     GameWindow::Click(c.startButton);
     GameWindow::Pump(20);
     EXPECT_EQ(GameWindow::TextOf(game.Frame().StatusBar()), u"시작");
+    // Screen readers hear the well's state in the texts' language.
+    const QAccessibleInterface* well =
+        QAccessible::queryAccessibleInterface(GameWindow::WidgetOf(game.View().m_hWnd));
+    EXPECT_EQ(well->text(QAccessible::Name), QString::fromUtf8("벨크 조브렐 1.0"));
+    EXPECT_EQ(well->text(QAccessible::Description), QString::fromUtf8("게임 진행 중, 점수: 0"));
 }

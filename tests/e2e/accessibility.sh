@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Both programs read over AT-SPI as a screen reader reads them: roles, names, descriptions and
+# showing states of their frames, dialogs and controls. Then the game is started, paused,
+# continued and closed with the desktop's game keys, pressed for real, and its tree follows.
+# Runs on a private D-Bus session with its own accessibility bus, under openbox.
+# Usage: accessibility.sh PATH-TO-ZobrelGame PATH-TO-ZobrelCustomizer
+set -euo pipefail
+
+# A session bus of the run's own: no desktop session is needed and none is disturbed.
+if [ -z "${ZOBREL_PRIVATE_BUS:-}" ]; then
+  command -v dbus-run-session >/dev/null ||
+    { echo "FAILED: dbus-run-session is missing (Debian package dbus-daemon)" >&2; exit 1; }
+  exec env ZOBREL_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
+fi
+
+game="$(realpath "$1")"
+editor="$(realpath "$2")"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=session.sh
+. "$here/session.sh"
+
+# Debian's pyatspi is for the system's Python, whatever python3 comes first on the PATH.
+python=/usr/bin/python3
+tree() { "$python" "$here/atspi_tree.py" "$@"; }
+"$python" -c 'import pyatspi' 2>/dev/null ||
+  fail "python3-pyatspi is missing (scripts/install-deps.sh --test installs it)"
+launcher=""
+for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+  [ -x "$candidate" ] && launcher="$candidate" && break
+done
+[ -n "$launcher" ] || fail "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
+"$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
+session_pids+=($!)
+tree wait-bus 30 || fail "the accessibility bus did not start"
+# Qt reads the desktop's accessibility setting only from a desktop session; this run has none.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# Waits for the program to end by itself and checks that it exits with 0.
+expect_exit() {
+  local pid=$1 rc=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "$2 did not end"
+  wait "$pid" || rc=$?
+  [ "$rc" -eq 0 ] || fail "$2 exited with $rc, expected 0"
+}
+
+game_title='^Velk Zobrel 1\.0$'
+well='canvas|Velk Zobrel 1\.0|showing'
+controls_named='frame,dialog,push button,check box,label,text,canvas,status bar'
+
+cd "$work/run"
+"$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+session_pids+=("$game_pid")
+appears "$game_title" || fail "no game window"
+frame="$(only_window "$game_title")"
+focus "$frame" || fail "the game did not take the focus"
+
+tree expect ZobrelGame 30 --named "$controls_named" \
+  'frame|Velk Zobrel 1\.0|showing' "$well|No game running, Score: 0" 'canvas|Next|showing' \
+  'push button|Start|showing' 'push button|Cancel|hidden' 'push button|Pause|hidden' \
+  'push button|Continue|hidden' 'check box|Grid|showing' 'check box|Sound|showing' \
+  'check box|Show next brick|showing' 'label|Score: 0|showing' 'label|Next|showing' \
+  'status bar|Ready|showing' || fail "the game's window reads wrong over AT-SPI"
+
+xdotool key ctrl+n
+tree expect ZobrelGame 10 "$well|Game running, Score: 0" 'push button|Start|hidden' \
+  'push button|Cancel|showing' 'push button|Pause|showing' 'push button|Continue|hidden' \
+  'status bar|Start|showing' || fail "Ctrl+N did not start a game"
+xdotool key p
+tree expect ZobrelGame 10 "$well|Game paused, Score: 0" 'push button|Pause|hidden' \
+  'push button|Continue|showing' 'status bar|Pause|showing' || fail "P did not pause the game"
+xdotool key p
+tree expect ZobrelGame 10 "$well|Game running, Score: 0" 'push button|Pause|showing' \
+  'push button|Continue|hidden' || fail "P did not continue the game"
+xdotool key Pause
+tree expect ZobrelGame 10 "$well|Game paused, Score: 0" 'push button|Continue|showing' ||
+  fail "the Pause key did not pause the game"
+xdotool key Pause
+tree expect ZobrelGame 10 "$well|Game running, Score: 0" 'push button|Pause|showing' ||
+  fail "the Pause key did not continue the game"
+
+# The About box reads as a dialog and keeps its own keys: P there pauses nothing.
+xdotool key F1
+appears '^About$' || fail "F1 opened no About box"
+focus "$(only_window '^About$')" || fail "the About box did not take the focus"
+tree expect ZobrelGame 10 --named "$controls_named" 'dialog|About|showing' \
+  'push button|OK|showing' || fail "the game's About box reads wrong over AT-SPI"
+xdotool key p Escape
+vanishes '^About$' || fail "Esc did not close the About box"
+focus "$frame" || fail "the game did not take the focus back"
+tree expect ZobrelGame 10 "$well|Game running, .*" 'push button|Pause|showing' ||
+  fail "P in the About box reached the game"
+
+xdotool key ctrl+q
+expect_exit "$game_pid" "the game after Ctrl+Q"
+
+editor_title='^Velk Zobrel Customizer 1\.0 - '
+"$editor" >"$work/editor.log" 2>&1 &
+editor_pid=$!
+session_pids+=("$editor_pid")
+appears "$editor_title" || fail "no editor window"
+frame="$(only_window "$editor_title")"
+focus "$frame" || fail "the editor did not take the focus"
+# Each of the eleven fields by the label before it.
+fields=()
+for label in 'Velk Zobrel' Start Cancel Pause Continue Grid Sound ShowNext Score Next Error; do
+  fields+=("text|$label|showing")
+done
+tree expect ZobrelCustomizer 30 --named "$controls_named" \
+  'frame|Velk Zobrel Customizer 1\.0 - VelkZobrel\.ini|showing' 'menu item|File|showing' \
+  'push button|Save|showing' 'status bar|Ready|showing' "${fields[@]}" ||
+  fail "the editor's window reads wrong over AT-SPI"
+
+xdotool key F1
+appears '^About$' || fail "F1 opened no About box in the editor"
+focus "$(only_window '^About$')" || fail "the editor's About box did not take the focus"
+tree expect ZobrelCustomizer 10 --named "$controls_named" 'dialog|About|showing' \
+  'push button|OK|showing' || fail "the editor's About box reads wrong over AT-SPI"
+xdotool key Escape
+vanishes '^About$' || fail "Esc did not close the editor's About box"
+focus "$frame" || fail "the editor did not take the focus back"
+xdotool key alt+F4
+expect_exit "$editor_pid" "the editor after Alt+F4"
+echo "both programs read right over AT-SPI, and the game's keys work"
