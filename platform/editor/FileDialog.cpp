@@ -1,17 +1,46 @@
 #include "platform/editor/FileDialog.h"
 
 #include "platform/windows/WindowSystem.h"
+#include "texts/PathCodec.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QStringList>
+#include <sys/stat.h>
 
 namespace {
 
 QString ToQt(const std::u16string& text) {
     return QString::fromStdU16String(text);
+}
+
+// Qt names files by lossy text: bytes that are not UTF-8 become U+FFFD, and it lists no entry
+// whose name it cannot convert back. The dialog is shown the folder it starts in by that lossy
+// name, and a path chosen in it is mapped back to the folder's own bytes (kept as escapes in
+// our paths).
+QString ShownPath(std::u16string_view path) {
+    const std::string bytes = texts::EncodePath(path);
+    return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+bool IsFolder(std::u16string_view path) {
+    struct stat status {};
+    return ::stat(texts::EncodePath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::u16string ChosenPath(const QString& chosen, std::u16string_view startFolder) {
+    const QString shown = QDir::cleanPath(ShownPath(startFolder));
+    if (startFolder.empty() || ShownPath(startFolder).toStdU16String() == startFolder ||
+        !chosen.startsWith(shown + u'/')) {
+        return chosen.toStdU16String();
+    }
+    std::u16string path(startFolder);
+    while (path.size() > 1 && path.back() == u'/') {
+        path.pop_back();
+    }
+    return path + u'/' + chosen.mid(shown.size() + 1).toStdU16String();
 }
 
 // "Text (*.txt)" with "*.txt" stays as it is; a description without its pattern gets it added.
@@ -56,14 +85,19 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, QFileDialog::AcceptMode mode) {
     }
 
     // The directory of the initial name wins over the initial directory when it exists.
-    const QString initial = ToQt(ofn->file);
-    const qsizetype cut = std::max(initial.lastIndexOf(u'/'), initial.lastIndexOf(u'\\')) + 1;
-    const QString initialDirectory = initial.left(cut);
-    const QString initialName = initial.mid(cut);
-    if (!initialDirectory.isEmpty() && QDir(initialDirectory).exists()) {
-        dialog.setDirectory(initialDirectory);
+    const std::u16string& initial = ofn->file;
+    const std::size_t separator = initial.find_last_of(u"/\\");
+    const std::size_t cut = separator == std::u16string::npos ? 0 : separator + 1;
+    const std::u16string initialDirectory = initial.substr(0, cut);
+    const QString initialName = ToQt(initial.substr(cut));
+    std::u16string startFolder;
+    if (!initialDirectory.empty() && IsFolder(initialDirectory)) {
+        startFolder = initialDirectory;
     } else if (!ofn->initialDir.empty()) {
-        dialog.setDirectory(ToQt(ofn->initialDir));
+        startFolder = ofn->initialDir;
+    }
+    if (!startFolder.empty()) {
+        dialog.setDirectory(ShownPath(startFolder));
     }
     if (!initialName.isEmpty() && !IsPattern(initialName)) {
         dialog.selectFile(initialName);
@@ -77,9 +111,8 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, QFileDialog::AcceptMode mode) {
     if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return FALSE;
     }
-    const QString chosen = dialog.selectedFiles().first();
-    ofn->file = chosen.toStdU16String();
-    ofn->fileTitle = QFileInfo(chosen).fileName().toStdU16String();
+    ofn->file = ChosenPath(dialog.selectedFiles().first(), startFolder);
+    ofn->fileTitle = ofn->file.substr(ofn->file.find_last_of(u'/') + 1);
     const qsizetype chosenFilter = filters.indexOf(dialog.selectedNameFilter());
     if (chosenFilter >= 0) {
         ofn->filterIndex = static_cast<DWORD>(chosenFilter + 1);
