@@ -2,6 +2,7 @@
 
 #include "platform/windows/WindowSystem.h"
 #include "texts/PathCodec.h"
+#include "texts/SystemLocale.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,13 +17,18 @@ QString ToQt(const std::u16string& text) {
     return QString::fromStdU16String(text);
 }
 
-// Qt names files by lossy text: bytes that are not UTF-8 become U+FFFD, and it lists no entry
-// whose name it cannot convert back. The dialog is shown the folder it starts in by that lossy
-// name, and a path chosen in it is mapped back to the folder's own bytes (kept as escapes in
-// our paths).
+// Qt names files by lossy text: bytes that are not UTF-8 become U+FFFD, and it neither lists
+// an entry nor opens a folder whose name it cannot convert back. Such a folder is shown to the
+// dialog as "." when it is the working folder (Qt lists "." by its own bytes), and the paths the
+// dialog gives back relative to the working folder, or under Qt's lossy name of it, are mapped
+// back to the folder's own bytes (held as escapes in our paths).
 QString ShownPath(std::u16string_view path) {
     const std::string bytes = texts::EncodePath(path);
     return QFile::decodeName(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+bool QtCanName(std::u16string_view path) {
+    return ShownPath(path).toStdU16String() == path;
 }
 
 bool IsFolder(std::u16string_view path) {
@@ -30,17 +36,36 @@ bool IsFolder(std::u16string_view path) {
     return ::stat(texts::EncodePath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::u16string ChosenPath(const QString& chosen, std::u16string_view startFolder) {
-    const QString shown = QDir::cleanPath(ShownPath(startFolder));
-    if (startFolder.empty() || ShownPath(startFolder).toStdU16String() == startFolder ||
-        !chosen.startsWith(shown + u'/')) {
+bool IsWorkingFolder(std::u16string_view path) {
+    struct stat folder {};
+    struct stat working {};
+    return ::stat(texts::EncodePath(path).c_str(), &folder) == 0 && ::stat(".", &working) == 0 &&
+           folder.st_dev == working.st_dev && folder.st_ino == working.st_ino;
+}
+
+// Empty: Qt's own choice.
+QString DialogFolder(std::u16string_view folder) {
+    if (QtCanName(folder)) {
+        return QString::fromStdU16String(std::u16string(folder));
+    }
+    return IsWorkingFolder(folder) ? QStringLiteral(".") : QString();
+}
+
+std::u16string ChosenPath(const QString& chosen) {
+    std::u16string working = GetCurrentDirectoryW();
+    const QString shownWorking = QDir::cleanPath(ShownPath(working));
+    QString relative;
+    if (!working.empty() && QDir::isRelativePath(chosen)) {
+        relative = chosen;
+    } else if (!working.empty() && !QtCanName(working) && chosen.startsWith(shownWorking + u'/')) {
+        relative = chosen.mid(shownWorking.size() + 1);
+    } else {
         return chosen.toStdU16String();
     }
-    std::u16string path(startFolder);
-    while (path.size() > 1 && path.back() == u'/') {
-        path.pop_back();
+    while (working.size() > 1 && working.back() == u'/') {
+        working.pop_back();
     }
-    return path + u'/' + chosen.mid(shown.size() + 1).toStdU16String();
+    return working + u'/' + QDir::cleanPath(relative).toStdU16String();
 }
 
 // "Text (*.txt)" with "*.txt" stays as it is; a description without its pattern gets it added.
@@ -96,8 +121,8 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, QFileDialog::AcceptMode mode) {
     } else if (!ofn->initialDir.empty()) {
         startFolder = ofn->initialDir;
     }
-    if (!startFolder.empty()) {
-        dialog.setDirectory(ShownPath(startFolder));
+    if (const QString folder = DialogFolder(startFolder); !folder.isEmpty()) {
+        dialog.setDirectory(folder);
     }
     if (!initialName.isEmpty() && !IsPattern(initialName)) {
         dialog.selectFile(initialName);
@@ -111,7 +136,7 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, QFileDialog::AcceptMode mode) {
     if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return FALSE;
     }
-    ofn->file = ChosenPath(dialog.selectedFiles().first(), startFolder);
+    ofn->file = ChosenPath(dialog.selectedFiles().first());
     ofn->fileTitle = ofn->file.substr(ofn->file.find_last_of(u'/') + 1);
     const qsizetype chosenFilter = filters.indexOf(dialog.selectedNameFilter());
     if (chosenFilter >= 0) {

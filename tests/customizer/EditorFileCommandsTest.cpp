@@ -2,6 +2,7 @@
 #include "platform/windows/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
 #include "tests/texts/SmallTmpfs.h"
+#include "texts/PathCodec.h"
 #include "texts/TextTable.h"
 
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -225,6 +227,48 @@ TEST_F(EditorFileCommandsTest, ThePackSavedHereChangesTheGamesTexts) {
     EXPECT_EQ(table[TextId::Score], u"Points: %d");
     EXPECT_EQ(table[TextId::Next], std::u16string(259, u'x'));
     EXPECT_EQ(table[TextId::Cancel], u"Cancel");
+}
+
+// The editor started in a folder whose name is not UTF-8.
+class EditorInRawFolderTest : public EditorFixture {
+protected:
+    static constexpr const char* RawFolder = "pack\xE9-\xED\xB2\x80";
+    EditorInRawFolderTest() { workingSubfolder = RawFolder; }
+    std::string RawPath(const char* name) const {
+        return directory.path().toStdString() + "/" + RawFolder + "/" + name;
+    }
+};
+
+TEST_F(EditorInRawFolderTest, SaveOpenAndSaveAsWorkInTheFolderAndMessagesNameItReadably) {
+    FieldEdit(1)->setText(QStringLiteral("Go"));
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(ReadFile(RawPath("VelkZobrel.ini")), "[VelkZobrel]\r\nSTART=Go\r\n");
+
+    // The file dialogs start there, and a name typed in them is a file of that folder.
+    AnswerFileDialog("saved.ini");
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    EXPECT_EQ(ReadFile(RawPath("saved.ini")), "[VelkZobrel]\r\nSTART=Go\r\n");
+    EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - saved.ini");
+
+    WriteFile(RawPath("other.ini"), "[VelkZobrel]\r\nPAUSE=Halt\r\n");
+    AnswerFileDialog("other.ini");
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_EQ(FieldEdit(3)->text(), QStringLiteral("Halt"));
+    EXPECT_EQ(texts::EncodePath(frame->Form().CurrentPackPath()), RawPath("other.ini"));
+
+    ASSERT_EQ(::mkdir(RawPath("busy.ini").c_str(), 0755), 0);
+    frame->Form().SetPackPath(texts::DecodePath(RawPath("busy.ini")));
+    QString message;
+    WhenWindowOpens(QString::fromStdU16String(std::u16string(EditorFrame::ApplicationName)),
+                    [&](QWidget& box) {
+                        message = static_cast<QMessageBox&>(box).text();
+                        static_cast<QMessageBox&>(box).accept();
+                    });
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_TRUE(message.contains(QStringLiteral(R"(pack\xE9-\xED\xB2\x80/busy.ini)")))
+        << message.toStdString();
+    EXPECT_FALSE(
+        std::any_of(message.begin(), message.end(), [](QChar unit) { return unit.isSurrogate(); }));
 }
 
 } // namespace
