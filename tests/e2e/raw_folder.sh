@@ -68,5 +68,5 @@ xdotool key alt+f
 sleep 0.3
 xdotool key x
 ends_with_zero "$editor_pid" "the editor"
-[ -z "$(ls -A "$work/run" | grep -v "^$(basename "$folder")$")" ] || fail "a file was saved outside the folder"
+[ "$(find "$work/run" -mindepth 1 -maxdepth 1 | wc -l)" -eq 1 ] || fail "a file was saved outside the folder"
 echo "programs in a folder whose name is not UTF-8: ok"
