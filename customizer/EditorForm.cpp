@@ -5,6 +5,7 @@
 #include "platform/editor/ScrollBar.h"
 #include "platform/windows/WindowOperations.h"
 #include "texts/SystemLocale.h"
+#include "texts/TextCodec.h"
 
 #include <optional>
 #include <vector>
@@ -36,6 +37,8 @@ BOOL EditorForm::PreTranslateMessage(MSG* msg) {
 
 void EditorForm::NewPack() {
     pack = PackPath{startupDirectory, std::u16string(::PackFileName)};
+    openedPack.clear();
+    cutOnOpen = {};
     for (HWND field : fields) {
         SetWindowTextW(field, u"");
     }
@@ -47,11 +50,21 @@ void EditorForm::SetPackPath(std::u16string_view path) {
 
 void EditorForm::LoadPack(std::u16string_view path) {
     SetPackPath(path);
+    openedPack = pack.Full();
+    // Two characters more than a field holds tell a longer value apart, even where the cut
+    // falls inside a surrogate pair.
+    constexpr std::size_t FieldRoom = ProfileBufferCapacity - 1;
     const std::vector<std::optional<std::u16string>> values =
-        ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, pack.Full());
+        ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity + 2, openedPack);
     for (int row = 0; row < RowCount; ++row) {
-        const std::optional<std::u16string>& value = values[static_cast<std::size_t>(row)];
-        SetWindowTextW(Field(row), value ? value->c_str() : u"");
+        const auto index = static_cast<std::size_t>(row);
+        std::u16string shown = values[index].value_or(std::u16string());
+        cutOnOpen[index].reset();
+        if (shown.size() > FieldRoom) {
+            shown = std::u16string(texts::CutText(shown, FieldRoom));
+            cutOnOpen[index] = shown;
+        }
+        SetWindowTextW(Field(row), shown.c_str());
     }
 }
 
@@ -61,7 +74,7 @@ ProfileWriteResult EditorForm::SavePack() {
     for (int row = 0; row < RowCount; ++row) {
         const auto index = static_cast<std::size_t>(row);
         texts[index] = FieldText(row);
-        if (!texts[index].empty()) {
+        if (!texts[index].empty() && !StillShowsCutValue(row)) {
             entries.push_back({PackKeys[index], texts[index]});
         }
     }
@@ -73,10 +86,17 @@ ProfileWriteResult EditorForm::SavePackAs(std::u16string_view path) {
     return SavePack();
 }
 
-std::u16string EditorForm::FieldText(int row) const {
-    char16_t buffer[ProfileBufferCapacity] = {};
-    const int count = GetWindowTextW(Field(row), buffer, static_cast<int>(ProfileBufferCapacity));
-    return {buffer, static_cast<std::size_t>(count > 0 ? count : 0)};
+std::u16string EditorForm::FieldText(int row, std::size_t capacity) const {
+    std::u16string buffer(capacity, u'\0');
+    const int count = GetWindowTextW(Field(row), buffer.data(), static_cast<int>(capacity));
+    buffer.resize(static_cast<std::size_t>(count > 0 ? count : 0));
+    return buffer;
+}
+
+bool EditorForm::StillShowsCutValue(int row) const {
+    const std::optional<std::u16string>& cut = cutOnOpen[static_cast<std::size_t>(row)];
+    // One character beyond the field's room shows text typed after the cut.
+    return cut && pack.Full() == openedPack && FieldText(row, ProfileBufferCapacity + 1) == *cut;
 }
 
 LRESULT EditorForm::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {

@@ -8,6 +8,7 @@
 #include "texts/ProfileString.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,12 @@ public:
     void NewPack();
     void SetPackPath(std::u16string_view path);
     // Every field is replaced; what the file lacks, or a file that cannot be read, gives empty
-    // fields.
+    // fields. A value longer than a field holds shows its first 259 characters.
     void LoadPack(std::u16string_view path);
     // Writes every non-empty field in one replacement of the file: all of them are saved, or
-    // none and the file keeps every byte it held.
+    // none and the file keeps every byte it held. A field that still shows the cut start of a
+    // longer value, as the pack was opened, is left out when saving to that pack: writing it
+    // would cut the value the user never changed.
     ProfileWriteResult SavePack();
     ProfileWriteResult SavePackAs(std::u16string_view path);
 
@@ -64,12 +67,18 @@ private:
     LRESULT OnHelp(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     void Scroll(int bar, ScrollAxis& axis, WPARAM wParam);
     void UpdateScrollBars();
-    std::u16string FieldText(int row) const;
+    // At most capacity - 1 characters of the field's text.
+    std::u16string FieldText(int row, std::size_t capacity = ProfileBufferCapacity) const;
+    bool StillShowsCutValue(int row) const;
 
     std::array<HWND, PackKeyCount> fields{};
     ScrollAxis scrollX{ContentWidth};
     ScrollAxis scrollY{ContentHeight};
     std::u16string startupDirectory;
     PackPath pack;
+    // The pack last opened, and for each row whose value there was longer than a field holds,
+    // the cut text the field was given.
+    std::u16string openedPack;
+    std::array<std::optional<std::u16string>, PackKeyCount> cutOnOpen{};
     HWND activeField = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "platform/editor/StandardCommands.h"
 #include "platform/windows/StatusBar.h"
 #include "platform/windows/WindowOperations.h"
-#include "texts/TextCodec.h"
+#include "texts/PathCodec.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -169,7 +169,7 @@ void EditorFrame::FitToForm() {
 void EditorFrame::SetTitle(std::u16string_view fileName) {
     std::u16string title(ApplicationName);
     title += u" - ";
-    title += fileName;
+    title += texts::ReadablePath(fileName);
     SetWindowTextW(m_hWnd, title.c_str());
 }
 
@@ -178,16 +178,16 @@ void EditorFrame::ReportSave(const ProfileWriteResult& result) {
         return;
     }
     std::u16string text = u"The language pack could not be saved to\n";
-    text += form.CurrentPackPath();
+    text += texts::ReadablePath(form.CurrentPackPath());
     text += u"\n\n";
     text += result.reason;
     // A save replaces the file through a new one beside it, so a folder that takes no new files
     // fails it even where the file itself may be written: name the folder then.
     const std::u16string folder = form.PackDirectory().empty() ? u"." : form.PackDirectory();
-    if (access(texts::EncodeUtf8(folder).c_str(), W_OK) != 0 &&
+    if (access(texts::EncodePath(folder).c_str(), W_OK) != 0 &&
         (errno == EACCES || errno == EROFS)) {
-        text +=
-            u"\n\nThe folder " + folder + u" is read-only: save the pack elsewhere with Save As.";
+        text += u"\n\nThe folder " + texts::ReadablePath(folder) +
+                u" is read-only: save the pack elsewhere with Save As.";
     }
     MessageBoxW(m_hWnd, text.c_str(), std::u16string(ApplicationName).c_str(),
                 MB_OK | MB_ICONERROR);

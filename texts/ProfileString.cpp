@@ -3,6 +3,7 @@
 #include "texts/AtomicFile.h"
 #include "texts/FileDescriptor.h"
 #include "texts/IniScanner.h"
+#include "texts/PathCodec.h"
 #include "texts/TextCodec.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ bool HasLineBreak(std::u16string_view text) {
 
 std::u16string Describe(std::u16string_view path, std::u16string_view problem) {
     std::u16string reason = u"Cannot save \"";
-    reason += path;
+    reason += texts::ReadablePath(path);
     reason += u"\": ";
     reason += problem;
     return reason;
@@ -281,7 +282,7 @@ ReadProfileStrings(std::u16string_view section, std::span<const std::u16string_v
     if (wantedSection.empty() || missing == 0 || path.empty()) {
         return found;
     }
-    texts::OpenedFile opened = texts::OpenRegularFileForReading(texts::EncodeUtf8(path));
+    texts::OpenedFile opened = texts::OpenRegularFileForReading(texts::EncodePath(path));
     if (opened.result != texts::OpenResult::Opened) {
         return found;
     }
@@ -349,7 +350,7 @@ ProfileWriteResult WriteProfileStrings(std::u16string_view section,
         return {true, {}};
     }
 
-    const std::string fileName = texts::EncodeUtf8(path);
+    const std::string fileName = texts::EncodePath(path);
     texts::OpenedFile opened = texts::OpenRegularFileForReading(fileName);
     EditPlan plan;
     switch (opened.result) {

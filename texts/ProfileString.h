@@ -24,6 +24,8 @@
 //   key is the one that counts.
 // - Section and key names asked for are taken without surrounding blanks.
 // - Nothing is cached: every call reads the file as it is at that moment.
+// - Paths convert to the system's bytes as texts/PathCodec.h describes, so a path read from the
+//   system names the same file whatever its bytes; messages show them as texts::ReadablePath.
 
 // The value of key in section of the file at path: blanks around it and one pair of enclosing
 // quotes (" or ') removed, cut to capacity - 1 characters (a surrogate pair is never split).

@@ -1,6 +1,6 @@
 #include "texts/SystemLocale.h"
 
-#include "texts/TextCodec.h"
+#include "texts/PathCodec.h"
 
 #include <array>
 #include <cerrno>
@@ -75,7 +75,7 @@ std::u16string GetCurrentDirectoryW() {
     std::vector<char> buffer(256);
     for (;;) {
         if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
-            return texts::DecodeUtf8(buffer.data());
+            return texts::DecodePath(buffer.data());
         }
         if (errno != ERANGE) {
             return {};

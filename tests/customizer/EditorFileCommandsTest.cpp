@@ -2,6 +2,7 @@
 #include "platform/windows/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
 #include "tests/texts/SmallTmpfs.h"
+#include "texts/PathCodec.h"
 #include "texts/TextTable.h"
 
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -175,6 +177,70 @@ TEST_F(EditorFileCommandsTest, OpenThenSaveLeavesTheFileUntouched) {
               "; mine\n[VelkZobrel]\r\nSTART=\"  Go  \"\r\n  next =Soon\rSCORE='Points'");
 }
 
+// Values longer than a field holds show their first 259 characters; saving the pack they came
+// from rewrites them only once the user changes their field.
+TEST_F(EditorFileCommandsTest, OpenThenSaveKeepsValuesLongerThanAFieldHolds) {
+    const std::string pack = Path("long.ini");
+    std::string start;
+    for (int i = 0; i < 300; ++i) {
+        start += static_cast<char>('a' + i % 26);
+    }
+    // 257 ASCII characters and then Korean: the cut falls after the first Korean character.
+    const std::string score = std::string(257, 's') + "\xED\x95\x9C\xED\x95\x9C\xED\x95\x9C";
+    const std::string bytes =
+        "[VelkZobrel]\r\nSTART=" + start + "\r\nSCORE=\"" + score + "\"\r\nNEXT=Soon\r\n";
+    WriteFile(pack, bytes);
+    AnswerFileDialog(pack);
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_EQ(FieldEdit(1)->text(), QString::fromStdString(start.substr(0, 259)));
+    EXPECT_EQ(FieldEdit(8)->text().size(), 259);
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(ReadFile(pack), bytes);
+
+    // Another field changed: the long values stay whole.
+    FieldEdit(9)->setText(QStringLiteral("Later"));
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(ReadFile(pack),
+              "[VelkZobrel]\r\nSTART=" + start + "\r\nSCORE=\"" + score + "\"\r\nNEXT=Later\r\n");
+
+    // Saved elsewhere, a field's text is what it shows.
+    AnswerFileDialog(Path("copy.ini"));
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    EXPECT_NE(ReadFile(Path("copy.ini")).find("START=" + start.substr(0, 259) + "\r\n"),
+              std::string::npos);
+
+    // A key typed into the field is a change, even past the cut: the field's first 259
+    // characters are saved.
+    AnswerFileDialog(pack);
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    QTest::keyClick(FieldEdit(1), Qt::Key_End);
+    QTest::keyClick(FieldEdit(1), Qt::Key_Z);
+    ASSERT_EQ(FieldEdit(1)->text().size(), 260);
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_NE(ReadFile(pack).find("START=" + start.substr(0, 259) + "\r\n"), std::string::npos);
+}
+
+TEST_F(EditorFileCommandsTest, OpenThenSaveKeepsAFiftyMegabyteValueByteForByte) {
+    const std::string pack = Path("huge.ini");
+    std::string value(std::size_t{50} * 1024 * 1024, 'v');
+    for (std::size_t i = 0; i < value.size(); i += 4099) {
+        value[i] = static_cast<char>('0' + i % 10);
+    }
+    const std::string head = "[VelkZobrel]\r\nZOBREL=" + value + "\r\nSTART=";
+    WriteFile(pack, head + "Go\r\n");
+    AnswerFileDialog(pack);
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_EQ(FieldEdit(0)->text().size(), 259);
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_TRUE(ReadFile(pack) == head + "Go\r\n");
+
+    FieldEdit(1)->setText(QStringLiteral("Run"));
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    const std::string saved = ReadFile(pack);
+    EXPECT_EQ(saved.size(), head.size() + 5);
+    EXPECT_TRUE(saved == head + "Run\r\n");
+}
+
 TEST_F(EditorFileCommandsTest, SaveOntoAFullDiskKeepsTheWholeOldFileAndSaysWhy) {
     const SmallTmpfs disk(64 * 1024);
     if (!disk.Mounted()) {
@@ -225,6 +291,48 @@ TEST_F(EditorFileCommandsTest, ThePackSavedHereChangesTheGamesTexts) {
     EXPECT_EQ(table[TextId::Score], u"Points: %d");
     EXPECT_EQ(table[TextId::Next], std::u16string(259, u'x'));
     EXPECT_EQ(table[TextId::Cancel], u"Cancel");
+}
+
+// The editor started in a folder whose name is not UTF-8.
+class EditorInRawFolderTest : public EditorFixture {
+protected:
+    static constexpr const char* RawFolder = "pack\xE9-\xED\xB2\x80";
+    EditorInRawFolderTest() { workingSubfolder = RawFolder; }
+    std::string RawPath(const char* name) const {
+        return directory.path().toStdString() + "/" + RawFolder + "/" + name;
+    }
+};
+
+TEST_F(EditorInRawFolderTest, SaveOpenAndSaveAsWorkInTheFolderAndMessagesNameItReadably) {
+    FieldEdit(1)->setText(QStringLiteral("Go"));
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_EQ(ReadFile(RawPath("VelkZobrel.ini")), "[VelkZobrel]\r\nSTART=Go\r\n");
+
+    // The file dialogs start there, and a name typed in them is a file of that folder.
+    AnswerFileDialog("saved.ini");
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    EXPECT_EQ(ReadFile(RawPath("saved.ini")), "[VelkZobrel]\r\nSTART=Go\r\n");
+    EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - saved.ini");
+
+    WriteFile(RawPath("other.ini"), "[VelkZobrel]\r\nPAUSE=Halt\r\n");
+    AnswerFileDialog("other.ini");
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_EQ(FieldEdit(3)->text(), QStringLiteral("Halt"));
+    EXPECT_EQ(texts::EncodePath(frame->Form().CurrentPackPath()), RawPath("other.ini"));
+
+    ASSERT_EQ(::mkdir(RawPath("busy.ini").c_str(), 0755), 0);
+    frame->Form().SetPackPath(texts::DecodePath(RawPath("busy.ini")));
+    QString message;
+    WhenWindowOpens(QString::fromStdU16String(std::u16string(EditorFrame::ApplicationName)),
+                    [&](QWidget& box) {
+                        message = static_cast<QMessageBox&>(box).text();
+                        static_cast<QMessageBox&>(box).accept();
+                    });
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_TRUE(message.contains(QStringLiteral(R"(pack\xE9-\xED\xB2\x80/busy.ini)")))
+        << message.toStdString();
+    EXPECT_FALSE(
+        std::any_of(message.begin(), message.end(), [](QChar unit) { return unit.isSurrogate(); }));
 }
 
 } // namespace

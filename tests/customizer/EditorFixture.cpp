@@ -14,8 +14,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void EditorFixture::SetUpTestSuite() {
     INITCOMMONCONTROLSEX controls;
@@ -28,6 +31,10 @@ void EditorFixture::SetUp() {
     ASSERT_TRUE(directory.isValid());
     previousDirectory = QDir::currentPath();
     QDir::setCurrent(directory.path());
+    if (!workingSubfolder.empty()) {
+        ASSERT_EQ(::mkdir(workingSubfolder.c_str(), 0755), 0);
+        ASSERT_EQ(::chdir(workingSubfolder.c_str()), 0);
+    }
     loop = std::make_unique<MessageLoop>();
     frame = std::make_unique<EditorFrame>();
     ASSERT_NE(frame->CreateFrame(), nullptr);
@@ -50,6 +57,12 @@ void EditorFixture::TearDown() {
     loop.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QDir::setCurrent(previousDirectory);
+    if (!workingSubfolder.empty()) {
+        // QTemporaryDir removes only the entries Qt can name.
+        std::error_code ignored;
+        std::filesystem::remove_all(directory.path().toStdString() + "/" + workingSubfolder,
+                                    ignored);
+    }
 }
 
 QWidget* EditorFixture::Widget(HWND hwnd) const {

@@ -31,6 +31,8 @@ protected:
     std::string Path(const char* name) const;
 
     QTemporaryDir directory;
+    // When set, the editor starts in this folder (a name of raw bytes) made inside directory.
+    std::string workingSubfolder;
     QString previousDirectory;
     std::unique_ptr<MessageLoop> loop;
     std::unique_ptr<EditorFrame> frame;

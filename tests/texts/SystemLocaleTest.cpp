@@ -2,6 +2,9 @@
 
 #include "tests/texts/TempFolder.h"
 #include "texts/LanguagePack.h"
+#include "texts/PathCodec.h"
+#include "texts/ProfileString.h"
+#include "texts/TextTable.h"
 
 #include <array>
 #include <cstdlib>
@@ -82,6 +85,30 @@ TEST(CurrentDirectory, LongPathsAreWholeAndThePackPathUsesSlash) {
     EXPECT_EQ(LanguagePackPath(GetCurrentDirectoryW()), deep.u16string() + u"/VelkZobrel.ini");
     EXPECT_EQ(LanguagePackPath(u"/"), u"/VelkZobrel.ini");
     EXPECT_EQ(LanguagePackPath(u"/a/"), u"/a/VelkZobrel.ini");
+}
+
+// Folder names are bytes: one that is not UTF-8 still holds the pack read and written there.
+TEST(CurrentDirectory, AFolderNameThatIsNotUtf8NamesTheSameFolder) {
+    TempFolder folder;
+    const std::string name = "caf\xE9-\xED\xB2\x80-\xFF";
+    const auto inside = folder.File(name);
+    std::filesystem::create_directory(inside);
+    WriteBytes(inside / "VelkZobrel.ini", "[VelkZobrel]\r\nSTART=Los\r\n");
+    const WorkingDirectory there(inside);
+
+    const std::u16string directory = GetCurrentDirectoryW();
+    EXPECT_EQ(texts::EncodePath(directory), inside.string());
+    EXPECT_EQ(LoadTextTable(LANG_ENGLISH)[TextId::Start], u"Los");
+    ASSERT_TRUE(
+        WritePrivateProfileStringW(u"VelkZobrel", u"START", u"Go", LanguagePackPath(directory)));
+    EXPECT_EQ(ReadBytes(inside / "VelkZobrel.ini"), "[VelkZobrel]\r\nSTART=Go\r\n");
+
+    // A failure names the folder readably.
+    std::filesystem::create_directory(inside / "in the way");
+    const ProfileWriteResult refused =
+        WritePrivateProfileStringW(u"VelkZobrel", u"START", u"Go", directory + u"/in the way");
+    EXPECT_NE(refused.reason.find(u"caf\\xE9-\\xED\\xB2\\x80-\\xFF/in the way"),
+              std::u16string::npos);
 }
 
 TEST(CurrentDirectory, RemovedDirectoryGivesNothing) {
