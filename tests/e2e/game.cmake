@@ -1,8 +1,4 @@
 # The game's end-to-end run under a virtual X display (xvfb-run, xdotool, ImageMagick).
-find_package(X11 REQUIRED)
-add_executable(zobrel_close_window ${CMAKE_CURRENT_LIST_DIR}/CloseWindow.cpp)
-zobrel_target(zobrel_close_window)
-target_link_libraries(zobrel_close_window PRIVATE X11::X11)
 
 add_test(NAME e2e.Game
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/game.sh $<TARGET_FILE:ZobrelGame>
