@@ -64,12 +64,12 @@ std::string BaseName(const char* path) {
 int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body) {
     programName = BaseName(argc > 0 ? argv[0] : nullptr);
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
-    // Declared before the application, so that it watches the application's teardown.
-    TeardownDeadline deadline(TeardownLimit);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
     const int exitCode = body ? body() : 0;
-    deadline.Start(exitCode);
+    // From here to the end of the process: the application's teardown, then what runs after
+    // main.
+    StartTeardownDeadline(TeardownLimit, exitCode);
     return exitCode;
 }
 
