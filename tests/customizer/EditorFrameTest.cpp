@@ -312,6 +312,9 @@ public:
         std::vector<QImage> pictures;
         // Pixels of its backing image that reach the desktop not opaque, or -1 without one.
         int notOpaque = -1;
+        // Its texts and those of them that do not show whole inside their label and the box.
+        QStringList texts;
+        QStringList cut;
     };
     std::vector<Sighting> seen;
 
@@ -323,8 +326,11 @@ private:
                 continue;
             }
             answered << widget;
-            Sighting sighting{widget->frameGeometry(), {}};
+            Sighting sighting{widget->frameGeometry(), {}, -1, {}, {}};
             for (QLabel* label : widget->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    NoteText(*widget, *label, sighting);
+                }
                 if (!label->pixmap().isNull()) {
                     sighting.pictures.push_back(
                         label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
@@ -337,6 +343,25 @@ private:
             }
             seen.push_back(std::move(sighting));
             Close(*widget);
+        }
+    }
+
+    static void NoteText(const QWidget& dialog, const QLabel& label, Sighting& sighting) {
+        sighting.texts << label.text();
+        const QRect room = label.contentsRect();
+        const QRect needed = label.fontMetrics().boundingRect(
+            QRect(0, 0, room.width(), 0x10000),
+            static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0),
+            label.text());
+        const QRect shown(label.mapTo(&dialog, QPoint(0, 0)), label.size());
+        if (needed.width() > room.width() || needed.height() > room.height() ||
+            !dialog.rect().contains(shown)) {
+            sighting.cut << QStringLiteral("%1 (needs %2 x %3, has %4 x %5)")
+                                .arg(label.text())
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(room.width())
+                                .arg(room.height());
         }
     }
 
@@ -417,6 +442,18 @@ TEST_P(AboutBoxTest, OpensOnceCentredOverTheFrameAndGivesTheKeyboardBack) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pause->hasFocus(); }));
     EXPECT_TRUE(pause->text().isEmpty());
+}
+
+// The name, the version and the copyright line show whole in the desktop's font, whichever it
+// is (the Korean locale's is wider); this test runs again under a Korean locale.
+TEST_F(EditorFrameTest, TheAboutBoxShowsAllItsTextsWhole) {
+    AboutBoxWatcher watcher(AboutCloser::Escape);
+    QTest::keyClick(FrameWidget()->windowHandle(), Qt::Key_F1);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    const AboutBoxWatcher::Sighting& about = watcher.seen.front();
+    EXPECT_TRUE(about.texts.join('\n').contains(QStringLiteral("the Zobrel team")))
+        << about.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(about.cut.isEmpty()) << about.cut.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(EditorFrameTest, ExitClosesAtOnceWithoutAsking) {
