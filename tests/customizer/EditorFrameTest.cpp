@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -228,6 +229,64 @@ TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {
         ExpectShowsDrawing(
             icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32),
             editor_resources::DrawEditorIcon(size));
+    }
+}
+
+// Every source pixel becomes whole device pixels, unblended, at any scale: at a fractional one
+// some are a device pixel wider than others. The buttons as the desktop shows them hold only the
+// image's own colours and the toolbar's ground. This test runs again at scales 1.25, 1.5, 1.75.
+TEST_F(EditorFrameTest, ToolbarImagesHoldOnlyTheirOwnColoursAtEveryScale) {
+    using editor_resources::ToolbarImage;
+    const std::pair<WORD, ToolbarImage> buttons[] = {
+        {ID_FILE_NEW, editor_resources::ImageNew},    {ID_FILE_OPEN, editor_resources::ImageOpen},
+        {ID_FILE_SAVE, editor_resources::ImageSave},  {ID_EDIT_CUT, editor_resources::ImageCut},
+        {ID_EDIT_COPY, editor_resources::ImageCopy},  {ID_EDIT_PASTE, editor_resources::ImagePaste},
+        {ID_APP_ABOUT, editor_resources::ImageAbout},
+    };
+    const qreal scale = FrameWidget()->devicePixelRatioF();
+    for (const auto& [command, image] : buttons) {
+        SCOPED_TRACE(command);
+        QToolButton* button = ToolButton(command);
+        ASSERT_NE(button, nullptr);
+        QSet<QRgb> allowed;
+        const editor_resources::Image drawing = editor_resources::DrawToolbarImage(image);
+        for (const std::uint32_t pixel : drawing.argb) {
+            if (pixel >> 24 == 0xFF) {
+                allowed << (pixel == 0xFFC0C0C0u ? 0xFFBFBFBFu : pixel);
+            }
+        }
+        const QIcon icon = button->icon();
+        // The ground: the same button with an image that draws nothing (without one it would
+        // show its text).
+        QPixmap clear(button->iconSize());
+        clear.fill(Qt::transparent);
+        button->setIcon(QIcon(clear));
+        const QImage ground = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        button->setIcon(icon);
+        const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), ground.size());
+        EXPECT_EQ(shown.devicePixelRatio(), scale);
+        int changed = 0;
+        QSet<QRgb> foreign;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                if (pixel == ground.pixel(x, y)) {
+                    continue;
+                }
+                ++changed;
+                if (!allowed.contains(pixel)) {
+                    foreign << pixel;
+                }
+            }
+        }
+        EXPECT_GT(changed, 0) << "the image is shown";
+        EXPECT_TRUE(foreign.isEmpty())
+            << foreign.size() << " blended colours, such as " << std::hex << *foreign.begin();
+        // Whole device pixels: the image fills its size times the scale.
+        const QPixmap device = icon.pixmap(button->iconSize(), scale);
+        EXPECT_EQ(device.devicePixelRatio(), scale);
+        EXPECT_EQ(device.size(), button->iconSize() * scale);
     }
 }
 
