@@ -147,7 +147,7 @@ DialogTemplate AboutDialog() {
         // shows whole in fonts wider than the one the units are measured in (the Korean
         // desktop's, for one).
         {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 0,
-         u"ZobrelCustomizer Application v1.0\n\n(c) Copyright 2026 the Zobrel team", 0, 10, 49, 109,
+         u"ZobrelCustomizer Application v1.0\n\n(c) Copyright 2026 the Velk Zobrel developers", 0, 10, 49, 109,
          44},
         {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_ICON, 0, u"", IDR_MAINFRAME, 55, 26, 20, 20},
         {u"BUTTON", -1, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, u"", 0, 7, 7, 115, 88},

@@ -510,7 +510,7 @@ TEST_F(EditorFrameTest, TheAboutBoxShowsAllItsTextsWhole) {
     QTest::keyClick(FrameWidget()->windowHandle(), Qt::Key_F1);
     ASSERT_EQ(watcher.seen.size(), 1u);
     const AboutBoxWatcher::Sighting& about = watcher.seen.front();
-    EXPECT_TRUE(about.texts.join('\n').contains(QStringLiteral("the Zobrel team")))
+    EXPECT_TRUE(about.texts.join('\n').contains(QStringLiteral("the Velk Zobrel developers")))
         << about.texts.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(about.cut.isEmpty()) << about.cut.join(QStringLiteral(" | ")).toStdString();
 }
