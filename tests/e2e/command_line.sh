@@ -1,6 +1,7 @@
 #!/bin/sh
 # Both programs answer --help and --version on stdout with exit code 0 and open no window:
-# there is no display here, and a window would end them with 1.
+# there is no display here, and a window would end them with 1. With a platform plugin that is
+# not installed they end with 1 and a last line that names the plugin, not the display.
 set -eu
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -27,5 +28,15 @@ for program in "$@"; do
         esac
         echo "$name $option: $(head -n 1 "$work/out")"
     done
+    rc=0
+    env -u WAYLAND_DISPLAY DISPLAY=:0 QT_QPA_PLATFORM=zobrel-no-such-plugin "$program" \
+        >"$work/out" 2>"$work/err" || rc=$?
+    [ "$rc" -eq 1 ] || fail "$name with a missing plugin: exit code $rc"
+    last=$(tail -n 1 "$work/err")
+    case "$last" in
+    "$name: cannot open a window: no Qt platform plugin \"zobrel-no-such-plugin\""*) ;;
+    *) fail "$name with a missing plugin said: $(cat "$work/err")" ;;
+    esac
+    echo "$name with a missing plugin: $last"
 done
 echo "PASS"
