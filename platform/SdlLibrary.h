@@ -21,13 +21,14 @@ template <typename Function> bool ResolveSdl(void* library, const char* name, Fu
 // SDL keeps its hints and the start count of each subsystem without a lock, and sound (from its
 // player's thread) and game controllers (from the event loop) change them from different
 // threads, so every change of SDL's global state in the process holds this one lock. It is
-// never destroyed: the sound player's destructor takes it while the process exits, after
-// statics made later than the lock may already be gone.
+// never destroyed: the sound player's destructor takes it while the process exits, and a static
+// first used after the player was made would be gone by then.
 inline std::mutex& SdlStateMutex() {
     union NeverDestroyed {
         std::mutex mutex;
         NeverDestroyed() : mutex() {}
-        ~NeverDestroyed() {}
+        // Empty on purpose: it leaves the mutex alone.
+        ~NeverDestroyed() {} // NOLINT(modernize-use-equals-default)
     };
     static NeverDestroyed lock;
     return lock.mutex;
