@@ -24,8 +24,8 @@ public:
         const QSizeF logical = QSizeF(drawn.size()) / scale;
         const QPointF corner(rect.x() + (rect.width() - logical.width()) / 2,
                              rect.y() + (rect.height() - logical.height()) / 2);
-        const QPointF device = painter->transform().map(corner);
-        const QPointF snapped = painter->transform().inverted().map(
+        const QPointF device = painter->deviceTransform().map(corner);
+        const QPointF snapped = painter->deviceTransform().inverted().map(
             QPointF(std::round(device.x()), std::round(device.y())));
         painter->drawPixmap(snapped, drawn);
     }

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -287,6 +288,23 @@ TEST_F(EditorFrameTest, ToolbarImagesHoldOnlyTheirOwnColoursAtEveryScale) {
         const QPixmap device = icon.pixmap(button->iconSize(), scale);
         EXPECT_EQ(device.devicePixelRatio(), scale);
         EXPECT_EQ(device.size(), button->iconSize() * scale);
+        // Painted straight onto a surface of that scale, as some styles do, it is as crisp.
+        const QRgb paintGround = 0xFF123456u;
+        QImage painted(button->iconSize() * scale, QImage::Format_RGB32);
+        painted.setDevicePixelRatio(scale);
+        painted.fill(paintGround);
+        {
+            QPainter painter(&painted);
+            icon.paint(&painter, QRect(QPoint(0, 0), button->iconSize()));
+        }
+        int paintedForeign = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb pixel = painted.pixel(x, y);
+                paintedForeign += pixel != paintGround && !allowed.contains(pixel) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(paintedForeign, 0);
     }
 }
 
