@@ -11,7 +11,8 @@
 
 namespace {
 
-// Far longer than a teardown takes (milliseconds), even under the sanitizers.
+// Far longer than the teardown and the exit take (milliseconds), even under the sanitizers,
+// whose leak check runs after main.
 constexpr std::chrono::seconds TeardownLimit{3};
 
 QtMessageHandler previousHandler = nullptr;
