@@ -12,6 +12,17 @@ function(zobrel_target target)
   endif()
 endfunction()
 
+# The two programs. The compiler's version stamp in the .comment section tells a user nothing, so
+# the binaries go without it, as Debian's own packages do.
+function(zobrel_program target)
+  zobrel_target(${target})
+  if(CMAKE_OBJCOPY)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()
+
 if(ZOBREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -4,8 +4,15 @@
 #include "customizer/EditorResources.h"
 #include "platform/editor/CommonControls.h"
 #include "platform/windows/GuiProgram.h"
+#include "platform/windows/HelpAndVersion.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/WindowOperations.h"
+
+const ProgramUsage CustomizerUsage{
+    "ZobrelCustomizer",
+    "The editor of the Velk Zobrel game's language packs. It opens its window on the desktop\n"
+    "and edits VelkZobrel.ini in the folder it is started in.\n",
+    "ZobrelCustomizer(1)"};
 
 int RunCustomizer() {
     INITCOMMONCONTROLSEX controls;

@@ -142,9 +142,13 @@ DialogTemplate AboutDialog() {
     dialog.items = {
         {u"BUTTON", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, u"OK", 0, 130,
          81, 50, 14},
+        // Both lines of text wrap in the desktop's fonts, into five lines in all: the text takes
+        // the group box's width below the icon and room for five and a half lines, so that it
+        // shows whole also in fonts whose text runs wider than their average letter (the
+        // Korean desktop's, for one).
         {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_CENTER, 0,
-         u"ZobrelCustomizer Application v1.0\n\n(c) Copyright 2026 the Zobrel team", 0, 25, 57, 78,
-         32},
+         u"ZobrelCustomizer Application v1.0\n\n(c) Copyright 2026 the Velk Zobrel developers", 0,
+         10, 49, 109, 44},
         {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_ICON, 0, u"", IDR_MAINFRAME, 55, 26, 20, 20},
         {u"BUTTON", -1, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, u"", 0, 7, 7, 115, 88},
         {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, u"", IDB_ABOUT, 130, 7, 50, 48},

@@ -1,6 +1,10 @@
 #include "customizer/CustomizerProgram.h"
 #include "platform/windows/GuiProgram.h"
+#include "platform/windows/HelpAndVersion.h"
 
 int main(int argc, char** argv) {
+    if (const auto answered = AnswerHelpOrVersion(argc, argv, CustomizerUsage)) {
+        return *answered;
+    }
     return RunGuiProgram(argc, argv, RunCustomizer);
 }

@@ -28,10 +28,12 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/ZobrelGame.6.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/compressed/ZobrelCustomizer.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Files that only the Debian package carries: a plain `cmake --install` leaves them out.
 install(FILES debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/compressed/changelog.Debian.gz
-  DESTINATION ${doc_dir})
+  DESTINATION ${doc_dir} COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES debian/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${ZOBREL_DEBIAN_PACKAGE})
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${ZOBREL_DEBIAN_PACKAGE}
+  COMPONENT debian EXCLUDE_FROM_ALL)
 
 # Runtime packages that no library dependency names. SDL2 is opened when the first sound plays;
 # Qt's Wayland platform is loaded on a Wayland desktop. The fonts of the game's captions are the
@@ -65,4 +67,9 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE OFF)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_SOURCE_GENERATOR "")
+# One package of the programs' files and the Debian-only ones.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+# Every other install() goes to CMake's default component, "Unspecified".
+set(CPACK_COMPONENTS_ALL Unspecified debian)
 include(CPack)

@@ -3,6 +3,7 @@
 // Private to platform/: what every part that uses SDL shares. SDL is looked up at run time, so a
 // machine without it (or with an SDL that lacks a function) runs without sound or controllers.
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <mutex>
 
@@ -17,11 +18,32 @@ template <typename Function> bool ResolveSdl(void* library, const char* name, Fu
     return function != nullptr;
 }
 
-// Sound and game controllers each start and stop their own SDL subsystem, from different threads
-// (sound from its player's thread, controllers from the event loop). SDL counts the starts of
-// each subsystem without a lock, so every SDL_InitSubSystem and SDL_QuitSubSystem in the process
-// holds this one.
-inline std::mutex& SdlInitMutex() {
-    static std::mutex mutex;
-    return mutex;
+// SDL keeps its hints and the start count of each subsystem without a lock, and sound (from its
+// player's thread) and game controllers (from the event loop) change them from different
+// threads, so every change of SDL's global state in the process holds this one lock. It is
+// never destroyed: the sound player's destructor takes it while the process exits, and a static
+// first used after the player was made would be gone by then.
+inline std::mutex& SdlStateMutex() {
+    union NeverDestroyed {
+        std::mutex mutex;
+        NeverDestroyed() : mutex() {}
+        // Empty on purpose: it leaves the mutex alone.
+        ~NeverDestroyed() {} // NOLINT(modernize-use-equals-default)
+    };
+    static NeverDestroyed lock;
+    return lock.mutex;
+}
+
+// Starts one subsystem (SDL counts each start) with SDL's own signal handlers off, which would
+// swallow SIGINT and SIGTERM. `sdl` is a loaded library with SetHint and InitSubSystem.
+template <typename Library> bool StartSdlSubsystem(const Library& sdl, Uint32 subsystem) {
+    const std::lock_guard lock(SdlStateMutex());
+    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return sdl.InitSubSystem(subsystem) == 0;
+}
+
+// Ends one start of the subsystem: the rest of SDL may serve other parts of the program.
+template <typename Library> void StopSdlSubsystem(const Library& sdl, Uint32 subsystem) {
+    const std::lock_guard lock(SdlStateMutex());
+    sdl.QuitSubSystem(subsystem);
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it with lintian (no error, no warning), installs it with
+# Builds the Debian package twice and checks that both builds are the same file, checks it with
+# lintian (no error, no warning), installs it with
 # apt-get as a user would, starts the installed game under Xvfb until its window shows, checks
 # its menu entries and manual pages, and purges the package again, checking that none of its
 # files is left behind. Needs root: it installs into the system.
@@ -12,8 +13,17 @@ fail() {
 }
 [ "$(id -u)" -eq 0 ] || fail "installing the package needs root"
 
-scripts/package.sh >/dev/null
-deb=$(ls build-package/package/zobrel_*.deb)
+first=$(mktemp)
+trap 'rm -f "$first"' EXIT
+deb=$(scripts/package.sh | tail -n 1)
+cp "$deb" "$first"
+deb=$(scripts/package.sh | tail -n 1)
+if ! cmp -s "$first" "$deb"; then
+  diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$deb") >&2 || true
+  fail "two builds of the same commit give different packages"
+fi
+rm -f "$first"
+echo "two builds give the same package: $(sha256sum "$deb" | cut -d' ' -f1)"
 lintian --allow-root --pedantic --fail-on error,warning "$deb" || fail "lintian"
 echo "lintian: no error, no warning"
 

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package of both programs with Debian's own compiler and linker flags
-# (hardening included) and prints its path: build-package/package/zobrel_VERSION_ARCH.deb.
+# (hardening included) and prints its absolute path: .../build-package/package/zobrel_VERSION_ARCH.deb.
+# Two builds of the same commit give the same file: every time in the package is the last
+# commit's (or SOURCE_DATE_EPOCH when it is set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null ||
+                      dpkg-parsechangelog -l packaging/debian/changelog -STimestamp)
+fi
+export SOURCE_DATE_EPOCH
 
 scripts/install-deps.sh --package
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
@@ -16,4 +24,4 @@ cmake --build --preset package -j "$(nproc)"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 (cd build-package && fakeroot cpack -G DEB) >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
-ls build-package/package/*.deb
+realpath build-package/package/*.deb

@@ -1,6 +1,7 @@
 #include "shell/GameProgram.h"
 
 #include "platform/windows/GuiProgram.h"
+#include "platform/windows/HelpAndVersion.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowOperations.h"
@@ -10,6 +11,13 @@
 
 #include <cstdio>
 #include <new>
+
+const ProgramUsage GameUsage{
+    "ZobrelGame",
+    "Velk Zobrel, a puzzle game: runs of three or more cells of one colour are removed.\n"
+    "It opens its window on the desktop and takes its texts from VelkZobrel.ini in the\n"
+    "folder it is started in, where there is one.\n",
+    "ZobrelGame(6)"};
 
 int RunGame() {
     RegisterGameResources();

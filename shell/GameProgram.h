@@ -4,3 +4,7 @@
 // the message loop. Returns the process exit code: 0 after a normal close, 1 when the main
 // window cannot be created.
 int RunGame();
+
+struct ProgramUsage;
+// What --help and --version say about the game.
+extern const ProgramUsage GameUsage;

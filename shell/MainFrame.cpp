@@ -136,6 +136,9 @@ LRESULT MainFrame::OnStart(UINT, WPARAM, LPARAM, bool&) {
     }
     gameView->SetRunning(true);
     gameOver = false;
+    // The view's score is the new game's from here on; the label would keep the last game's
+    // until the first removal.
+    SetWindowTextW(controls.scoreLabel, ScoreText().c_str());
     statusText = &texts[TextId::Start];
     return 0;
 }

@@ -1,6 +1,10 @@
 #include "platform/windows/GuiProgram.h"
+#include "platform/windows/HelpAndVersion.h"
 #include "shell/GameProgram.h"
 
 int main(int argc, char** argv) {
+    if (const auto answered = AnswerHelpOrVersion(argc, argv, GameUsage)) {
+        return *answered;
+    }
     return RunGuiProgram(argc, argv, RunGame);
 }

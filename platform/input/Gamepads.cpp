@@ -168,16 +168,12 @@ bool GamepadHub::Start() {
     if (sdl == nullptr) {
         return false;
     }
-    // SDL's own handlers would swallow SIGTERM and SIGINT.
-    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    {
-        const std::lock_guard initLock(SdlInitMutex());
-        if (sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            return false;
-        }
+    if (!StartSdlSubsystem(*sdl, SDL_INIT_GAMECONTROLLER)) {
+        return false;
     }
     started = true;
     // Only the events that make the controllers' presses are queued; each update takes them.
+    const std::lock_guard stateLock(SdlStateMutex());
     for (Uint32 type = SDL_JOYAXISMOTION; type < SDL_FINGERDOWN; ++type) {
         sdl->EventState(type, SDL_IGNORE);
     }
@@ -202,10 +198,7 @@ void GamepadHub::Stop() {
     controllers.clear();
     reading = false;
     // Only this subsystem: sound keeps its own, and SDL counts each start.
-    {
-        const std::lock_guard initLock(SdlInitMutex());
-        sdl->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
+    StopSdlSubsystem(*sdl, SDL_INIT_GAMECONTROLLER);
     started = false;
 }
 

@@ -80,14 +80,9 @@ struct SoundPlayer::Device {
             audioFailed = true;
             return false;
         }
-        {
-            const std::lock_guard initLock(SdlInitMutex());
-            // SDL's own handlers would swallow SIGINT and SIGTERM.
-            sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-            if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                audioFailed = true;
-                return false;
-            }
+        if (!StartSdlSubsystem(*sdl, SDL_INIT_AUDIO)) {
+            audioFailed = true;
+            return false;
         }
         audioReady = true;
         StartCloser();
@@ -97,8 +92,7 @@ struct SoundPlayer::Device {
     // Only the audio subsystem: the rest of SDL may serve other parts of the program.
     void StopAudio() {
         if (audioReady) {
-            const std::lock_guard initLock(SdlInitMutex());
-            sdl->QuitSubSystem(SDL_INIT_AUDIO);
+            StopSdlSubsystem(*sdl, SDL_INIT_AUDIO);
             audioReady = false;
         }
     }

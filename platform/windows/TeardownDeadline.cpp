@@ -1,28 +1,13 @@
 #include "platform/windows/TeardownDeadline.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <thread>
+#include <unistd.h>
 
-TeardownDeadline::~TeardownDeadline() {
-    {
-        const std::lock_guard lock(mutex);
-        done = true;
-    }
-    finished.notify_one();
-    if (watch.joinable()) {
-        watch.join();
-    }
-}
-
-void TeardownDeadline::Start(int exitCode) {
-    if (watch.joinable()) {
-        return;
-    }
-    watch = std::thread([this, exitCode] {
-        std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, limit, [this] { return done; })) {
-            std::fflush(nullptr);
-            std::_Exit(exitCode);
-        }
-    });
+void StartTeardownDeadline(std::chrono::milliseconds limit, int exitCode) {
+    // The watch shares nothing with the rest of the process, so it stays valid while the
+    // statics are destroyed around it; the process's end takes it along.
+    std::thread([limit, exitCode] {
+        std::this_thread::sleep_for(limit);
+        _exit(exitCode);
+    }).detach();
 }

@@ -20,9 +20,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -231,6 +233,81 @@ TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {
     }
 }
 
+// Every source pixel becomes whole device pixels, unblended, at any scale: at a fractional one
+// some are a device pixel wider than others. The buttons as the desktop shows them hold only the
+// image's own colours and the toolbar's ground. This test runs again at scales 1.25, 1.5, 1.75.
+TEST_F(EditorFrameTest, ToolbarImagesHoldOnlyTheirOwnColoursAtEveryScale) {
+    using editor_resources::ToolbarImage;
+    const std::pair<WORD, ToolbarImage> buttons[] = {
+        {ID_FILE_NEW, editor_resources::ImageNew},    {ID_FILE_OPEN, editor_resources::ImageOpen},
+        {ID_FILE_SAVE, editor_resources::ImageSave},  {ID_EDIT_CUT, editor_resources::ImageCut},
+        {ID_EDIT_COPY, editor_resources::ImageCopy},  {ID_EDIT_PASTE, editor_resources::ImagePaste},
+        {ID_APP_ABOUT, editor_resources::ImageAbout},
+    };
+    const qreal scale = FrameWidget()->devicePixelRatioF();
+    for (const auto& [command, image] : buttons) {
+        SCOPED_TRACE(command);
+        QToolButton* button = ToolButton(command);
+        ASSERT_NE(button, nullptr);
+        QSet<QRgb> allowed;
+        const editor_resources::Image drawing = editor_resources::DrawToolbarImage(image);
+        for (const std::uint32_t pixel : drawing.argb) {
+            if (pixel >> 24 == 0xFF) {
+                allowed << (pixel == 0xFFC0C0C0u ? 0xFFBFBFBFu : pixel);
+            }
+        }
+        const QIcon icon = button->icon();
+        // The ground: the same button with an image that draws nothing (without one it would
+        // show its text).
+        QPixmap clear(button->iconSize());
+        clear.fill(Qt::transparent);
+        button->setIcon(QIcon(clear));
+        const QImage ground = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        button->setIcon(icon);
+        const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), ground.size());
+        EXPECT_EQ(shown.devicePixelRatio(), scale);
+        int changed = 0;
+        QSet<QRgb> foreign;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                if (pixel == ground.pixel(x, y)) {
+                    continue;
+                }
+                ++changed;
+                if (!allowed.contains(pixel)) {
+                    foreign << pixel;
+                }
+            }
+        }
+        EXPECT_GT(changed, 0) << "the image is shown";
+        EXPECT_TRUE(foreign.isEmpty())
+            << foreign.size() << " blended colours, such as " << std::hex << *foreign.begin();
+        // Whole device pixels: the image fills its size times the scale.
+        const QPixmap device = icon.pixmap(button->iconSize(), scale);
+        EXPECT_EQ(device.devicePixelRatio(), scale);
+        EXPECT_EQ(device.size(), button->iconSize() * scale);
+        // Painted straight onto a surface of that scale, as some styles do, it is as crisp.
+        const QRgb paintGround = 0xFF123456u;
+        QImage painted(button->iconSize() * scale, QImage::Format_RGB32);
+        painted.setDevicePixelRatio(scale);
+        painted.fill(paintGround);
+        {
+            QPainter painter(&painted);
+            icon.paint(&painter, QRect(QPoint(0, 0), button->iconSize()));
+        }
+        int paintedForeign = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                const QRgb pixel = painted.pixel(x, y);
+                paintedForeign += pixel != paintGround && !allowed.contains(pixel) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(paintedForeign, 0);
+    }
+}
+
 TEST_F(EditorFrameTest, TabMovesThroughTheFieldsAndWraps) {
     QLineEdit* last = FieldEdit(EditorForm::RowCount - 1);
     last->setFocus();
@@ -312,6 +389,9 @@ public:
         std::vector<QImage> pictures;
         // Pixels of its backing image that reach the desktop not opaque, or -1 without one.
         int notOpaque = -1;
+        // Its texts and those of them that do not show whole inside their label and the box.
+        QStringList texts;
+        QStringList cut;
     };
     std::vector<Sighting> seen;
 
@@ -323,8 +403,11 @@ private:
                 continue;
             }
             answered << widget;
-            Sighting sighting{widget->frameGeometry(), {}};
+            Sighting sighting{widget->frameGeometry(), {}, -1, {}, {}};
             for (QLabel* label : widget->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    NoteText(*widget, *label, sighting);
+                }
                 if (!label->pixmap().isNull()) {
                     sighting.pictures.push_back(
                         label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
@@ -337,6 +420,25 @@ private:
             }
             seen.push_back(std::move(sighting));
             Close(*widget);
+        }
+    }
+
+    static void NoteText(const QWidget& dialog, const QLabel& label, Sighting& sighting) {
+        sighting.texts << label.text();
+        const QRect room = label.contentsRect();
+        const QRect needed = label.fontMetrics().boundingRect(
+            QRect(0, 0, room.width(), 0x10000),
+            static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0),
+            label.text());
+        const QRect shown(label.mapTo(&dialog, QPoint(0, 0)), label.size());
+        if (needed.width() > room.width() || needed.height() > room.height() ||
+            !dialog.rect().contains(shown)) {
+            sighting.cut << QStringLiteral("%1 (needs %2 x %3, has %4 x %5)")
+                                .arg(label.text())
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(room.width())
+                                .arg(room.height());
         }
     }
 
@@ -417,6 +519,18 @@ TEST_P(AboutBoxTest, OpensOnceCentredOverTheFrameAndGivesTheKeyboardBack) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(FrameWidget()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pause->hasFocus(); }));
     EXPECT_TRUE(pause->text().isEmpty());
+}
+
+// The name, the version and the copyright line show whole in the desktop's font, whichever it
+// is (the Korean locale's is wider); this test runs again under a Korean locale.
+TEST_F(EditorFrameTest, TheAboutBoxShowsAllItsTextsWhole) {
+    AboutBoxWatcher watcher(AboutCloser::Escape);
+    QTest::keyClick(FrameWidget()->windowHandle(), Qt::Key_F1);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    const AboutBoxWatcher::Sighting& about = watcher.seen.front();
+    EXPECT_TRUE(about.texts.join('\n').contains(QStringLiteral("the Velk Zobrel developers")))
+        << about.texts.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(about.cut.isEmpty()) << about.cut.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(EditorFrameTest, ExitClosesAtOnceWithoutAsking) {

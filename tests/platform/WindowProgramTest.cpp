@@ -7,8 +7,9 @@
 namespace {
 
 // This test executable starts through the same entry helper as the programs. Without a display
-// it must end with 1, not abort; the desktop's warnings come first, and the last line is the
-// program's own, named after it, so that the desktop's advice to reinstall is not the last word.
+// or with a platform plugin that is not installed it must end with 1, not abort; the desktop's
+// warnings come first, and the last line is the program's own, named after it, so that the
+// desktop's advice to reinstall is not the last word.
 TEST(WindowProgramTest, WithoutADisplayItEndsWithOneAndALineOfItsOwn) {
     const QByteArray name =
         QFileInfo(QString::fromStdString(TestExecutablePath())).fileName().toUtf8();
@@ -26,6 +27,11 @@ TEST(WindowProgramTest, WithoutADisplayItEndsWithOneAndALineOfItsOwn) {
         {"wayland", nullptr, "zobrel-no-such-compositor",
          ": cannot open a window: the display cannot be reached "
          "(WAYLAND_DISPLAY=zobrel-no-such-compositor)"},
+        // A plugin that is not installed is named, with those that are, and the display is
+        // not blamed.
+        {"zobrel-no-such-plugin", ":0", nullptr,
+         ": cannot open a window: no Qt platform plugin \"zobrel-no-such-plugin\" "
+         "(QT_QPA_PLATFORM=zobrel-no-such-plugin); installed: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lastLine.constData());
@@ -48,7 +54,10 @@ TEST(WindowProgramTest, WithoutADisplayItEndsWithOneAndALineOfItsOwn) {
         const QByteArray output = run.readAllStandardError();
         EXPECT_TRUE(output.contains(c.platform)) << "the desktop's own warning";
         EXPECT_FALSE(output.contains("Reinstalling")) << output.constData();
-        EXPECT_TRUE(output.trimmed().endsWith(name + c.lastLine)) << output.constData();
+        const QByteArray trimmed = output.trimmed();
+        const QByteArray lastLine = trimmed.mid(trimmed.lastIndexOf('\n') + 1);
+        EXPECT_TRUE(lastLine.startsWith(name + c.lastLine)) << output.constData();
+        EXPECT_EQ(output.count(name + ": cannot open a window"), 1) << output.constData();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "view/GameView.h"
 #include "view/NextBrickWindow.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -151,21 +152,46 @@ TEST(ControlColumn, GameOverResetsTheButtonsAndClearsThePreview) {
     EXPECT_EQ(StatusBarText(game), u"Start");
 }
 
-TEST(ControlColumn, ScoreLabelFollowsRemovals) {
+TEST(ControlColumn, ScoreLabelFollowsRemovalsAndStartsEveryGameAtZero) {
     GameWindow game;
-    GameWindow::Click(game.Controls().startButton);
-    ASSERT_TRUE(game.WaitForFallingBrick());
-    game.BoardForSetup().SetCurrentColours(3, 3, 3);
-    GameWindow::PressKey(Qt::Key_Space);
-    ASSERT_TRUE(GameWindow::WaitUntil(
-        [&] { return GameWindow::TextOf(game.Controls().scoreLabel) == u"Score: 3"; }, 2000));
-
-    // A new game keeps showing the last score until its first removal.
-    GameWindow::Click(game.Controls().cancelButton);
-    GameWindow::Click(game.Controls().startButton);
-    GameWindow::Pump(20);
-    EXPECT_EQ(game.View().GetScore(), 0);
-    EXPECT_EQ(GameWindow::TextOf(game.Controls().scoreLabel), u"Score: 3");
+    const auto& c = game.Controls();
+    const auto scoreThree = [&] {
+        GameWindow::Click(c.startButton);
+        ASSERT_TRUE(game.WaitForFallingBrick());
+        game.BoardForSetup().SetCurrentColours(3, 3, 3);
+        GameWindow::PressKey(Qt::Key_Space);
+        ASSERT_TRUE(GameWindow::WaitUntil(
+            [&] { return GameWindow::TextOf(c.scoreLabel) == u"Score: 3"; }, 2000));
+    };
+    const auto cancel = [&] { GameWindow::Click(c.cancelButton); };
+    const auto finish = [&] {
+        // A full entry column without any run, under a brick that makes none with it: the
+        // brick lands at once and the next one cannot enter.
+        ASSERT_TRUE(game.WaitForFallingBrick());
+        Board& board = game.BoardForSetup();
+        board.SetCurrentColours(4, 5, 6);
+        for (int row = 1; row <= 14; ++row) {
+            board.SetCell(4, row, static_cast<std::uint8_t>(1 + (row / 2) % 2));
+        }
+        ASSERT_TRUE(GameWindow::WaitUntil([&] { return !game.Play().IsRunning(); }, 5000));
+        GameWindow::Pump(20);
+        EXPECT_EQ(GameWindow::TextOf(c.scoreLabel), u"Score: 3") << "the finished game's score";
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {{"cancelled", cancel}, {"finished", finish}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        scoreThree();
+        row.end();
+        GameWindow::Click(c.startButton);
+        EXPECT_EQ(GameWindow::TextOf(c.scoreLabel), u"Score: 0");
+        GameWindow::Pump(20);
+        EXPECT_EQ(GameWindow::TextOf(c.scoreLabel), u"Score: 0");
+        cancel();
+    }
 }
 
 TEST(ControlColumn, LaysOutA600By700MainWindow) {

@@ -10,6 +10,7 @@ namespace {
 // The functions are looked up at run time, as the platform does, so that a test binary runs
 // where SDL is missing too.
 struct Sdl {
+    decltype(&SDL_SetHint) SetHint = nullptr;
     decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
     decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
     decltype(&SDL_JoystickAttachVirtual) AttachVirtual = nullptr;
@@ -32,6 +33,7 @@ const Sdl& Library() {
         if (library == nullptr) {
             return s;
         }
+        ResolveSdl(library, "SDL_SetHint", s.SetHint);
         ResolveSdl(library, "SDL_InitSubSystem", s.InitSubSystem);
         ResolveSdl(library, "SDL_QuitSubSystem", s.QuitSubSystem);
         ResolveSdl(library, "SDL_JoystickAttachVirtual", s.AttachVirtual);
@@ -44,9 +46,9 @@ const Sdl& Library() {
         ResolveSdl(library, "SDL_JoystickSetVirtualButton", s.SetButton);
         ResolveSdl(library, "SDL_JoystickSetVirtualAxis", s.SetAxis);
         ResolveSdl(library, "SDL_JoystickUpdate", s.Update);
-        s.loaded = s.InitSubSystem && s.QuitSubSystem && s.AttachVirtual && s.DetachVirtual &&
-                   s.NumJoysticks && s.DeviceInstanceID && s.InstanceID && s.Open && s.Close &&
-                   s.SetButton && s.SetAxis && s.Update;
+        s.loaded = s.SetHint && s.InitSubSystem && s.QuitSubSystem && s.AttachVirtual &&
+                   s.DetachVirtual && s.NumJoysticks && s.DeviceInstanceID && s.InstanceID &&
+                   s.Open && s.Close && s.SetButton && s.SetAxis && s.Update;
         return s;
     }();
     return sdl;
@@ -58,18 +60,14 @@ VirtualController::VirtualController() {
     const Sdl& sdl = Library();
     // The test's own reference keeps the virtual device alive while the platform starts and
     // stops the subsystem around it.
-    {
-        const std::lock_guard initLock(SdlInitMutex());
-        subsystem = sdl.loaded && sdl.InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-    }
+    subsystem = sdl.loaded && StartSdlSubsystem(sdl, SDL_INIT_JOYSTICK);
     Plug();
 }
 
 VirtualController::~VirtualController() {
     Unplug();
     if (subsystem) {
-        const std::lock_guard initLock(SdlInitMutex());
-        Library().QuitSubSystem(SDL_INIT_JOYSTICK);
+        StopSdlSubsystem(Library(), SDL_INIT_JOYSTICK);
     }
 }
 
