@@ -229,6 +229,18 @@ TEST_F(DialogTest, TheFocusedControlHasTheKeyboardAgainWhenItsDialogIsActiveAgai
     EXPECT_EQ(result, IDCANCEL);
 }
 
+TEST_F(DialogTest, TheOwnersFocusedControlHasTheKeyboardAgainOnceTheDialogHasClosed) {
+    HWND start = CreateWindowExW(0, u"BUTTON", u"Start", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10,
+                                 88, 25, owner.m_hWnd, 101, nullptr, nullptr);
+    SetFocus(start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetFocus() == start; }));
+    EXPECT_EQ(RunWhileOpen([](HWND dialog) {
+                  QTest::keyClick(Widget(dialog)->windowHandle(), Qt::Key_Escape);
+              }),
+              IDCANCEL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GetFocus() == start; }));
+}
+
 HWND procedureDialog = nullptr;
 
 INT_PTR EndAtOnce(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
