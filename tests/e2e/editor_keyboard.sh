@@ -80,7 +80,7 @@ expect_file VelkZobrel.ini '[VelkZobrel]\r\nZOBREL=Zob\r\nSTART=Go\r\n'
 typed=Go
 for round in 1 2 3 4 5 6; do
   printf '[Other]\r\nA=%s\r\n' "$round" >"old$round.ini"
-  save_as_over "old$round.ini" $([ $((round % 2)) -eq 0 ] || echo picked)
+  if [ $((round % 2)) -eq 1 ]; then save_as_over "old$round.ini" picked; else save_as_over "old$round.ini"; fi
   frame_has_keyboard "the overwrite question, round $round"
   xdotool type --delay 40 "$round"
   typed="$typed$round"
