@@ -202,9 +202,14 @@ closed=$(in_log 'xdg_toplevel@[0-9]*\.destroy()')
 xdotool key Return
 more_in_log 'xdg_toplevel@[0-9]*\.destroy()' "$closed" || fail "Enter did not close the About box"
 more_in_log "$frame_enter" "$frame_enters" || fail "the editor did not get the keyboard back"
-popups=$(in_log '\.get_popup(')
-xdotool key alt+f
-more_in_log '\.get_popup(' "$popups" || fail "the first Alt+F after the About box opened no menu"
+# Held as a hand holds them, the keys go up once the compositor has answered the menu's popup: a
+# popup whose grab names a press older than the latest key event is dismissed at once.
+popups=$(in_log 'xdg_popup@[0-9]*\.configure(')
+xdotool keydown alt+f
+opened=0
+more_in_log 'xdg_popup@[0-9]*\.configure(' "$popups" || opened=$?
+xdotool keyup f alt
+[ "$opened" -eq 0 ] || fail "the first Alt+F after the About box opened no menu"
 xdotool key x
 expect_exit_zero "$editor_pid" "$work/editor.log" "the editor"
 echo "the editor: app id, the keyboard back after the About box, exit code 0 on Wayland"
