@@ -64,6 +64,8 @@ LRESULT EditProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PASTE:
         field->paste();
         return 0;
+    case WM_GETDLGCODE:
+        return DLGC_HASSETSEL;
     case EM_SETSEL: {
         const int length = static_cast<int>(field->text().size());
         const int start = std::clamp(static_cast<int>(wParam), 0, length);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/windows/Messages.h"
 
 // The single-line edit control: class name "EDIT". Its text is the window text. It works with
 // the desktop's clipboard and tells its parent when it gains the focus.
@@ -12,7 +13,6 @@ inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
 inline constexpr UINT WM_PASTE = 0x0302;
-inline constexpr UINT EM_SETSEL = 0x00B1;
 
 // Notifications in HIWORD(wParam) of WM_COMMAND to the parent.
 inline constexpr WORD EN_SETFOCUS = 0x0100;

@@ -130,7 +130,7 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, QFileDialog::AcceptMode mode) {
 
     int answer = QDialog::Rejected;
     {
-        const ForeignModalScope modal;
+        const ForeignModalScope modal(dialog.parentWidget());
         answer = dialog.exec();
     }
     if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -20,7 +20,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     box.setWindowTitle(ToQString(caption != nullptr ? caption : u""));
     box.setText(ToQString(text != nullptr ? text : u""));
     box.setStandardButtons(QMessageBox::Ok);
-    const ForeignModalScope modal;
+    const ForeignModalScope modal(parent);
     box.exec();
     return IDOK;
 }

@@ -276,7 +276,13 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
             index = backwards ? 0 : count - 1;
         }
         index = backwards ? (index + count - 1) % count : (index + 1) % count;
-        SetFocus(stops[static_cast<std::size_t>(index)]);
+        HWND next = stops[static_cast<std::size_t>(index)];
+        SetFocus(next);
+        // Typing into a field reached by the keyboard replaces what it holds; a click into it
+        // places the caret instead.
+        if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+            SendMessageW(next, EM_SETSEL, 0, -1);
+        }
         return TRUE;
     }
     case VK_RETURN: {

@@ -18,6 +18,7 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_HELP = 0x0053;
+inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
@@ -42,6 +43,12 @@ inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr UINT BM_CLICK = 0x00F5;
 inline constexpr WPARAM BST_UNCHECKED = 0;
 inline constexpr WPARAM BST_CHECKED = 1;
+
+// The dialog manager asks a control with WM_GETDLGCODE what it is; an edit answers
+// DLGC_HASSETSEL, and the keyboard moving the focus into it selects its whole text with EM_SETSEL
+// (start in wParam, end in lParam, -1 for the end of the text).
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr UINT EM_SETSEL = 0x00B1;
 
 // Dialog results and the standard command ids of dialog buttons.
 inline constexpr int IDOK = 1;

@@ -375,6 +375,9 @@ bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
         ClipToParent();
         break;
     case QEvent::FocusIn:
+        if (WindowObject* top = WindowOfWidget(widget->window()); top != nullptr) {
+            top->lastFocus = widget;
+        }
         Send(WM_SETFOCUS, 0, 0);
         break;
     case QEvent::FocusOut:
@@ -394,9 +397,16 @@ bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::WindowActivate:
-        // The window itself takes the keyboard when none of its children holds it.
+        // The control that had the keyboard when the window was last active gets it back, with
+        // its caret and selection as they were; the window itself takes the keyboard when there
+        // is no such control.
         if (!IsChild() && widget->focusWidget() == nullptr) {
-            widget->setFocus(Qt::ActiveWindowFocusReason);
+            QWidget* restore = lastFocus.data();
+            if (restore == nullptr || restore->window() != widget || !restore->isVisible() ||
+                !restore->isEnabled() || WindowOfWidget(restore) == nullptr) {
+                restore = widget;
+            }
+            restore->setFocus(Qt::ActiveWindowFocusReason);
         }
         break;
     case QEvent::WindowStateChange:

@@ -112,6 +112,11 @@ public:
     // The room that the window's own scroll bars take from its client area.
     QSize scrollBarSpace{0, 0};
 
+    // For a top-level window: the window of ours inside it that last had the keyboard focus,
+    // given it back when the window is active again (disabling the window behind a modal dialog
+    // takes the focus from its controls).
+    QPointer<QWidget> lastFocus;
+
     // Dialog state: built from a template, and for a modal one the loop that runs it.
     bool isDialog = false;
     bool dialogEnded = false;

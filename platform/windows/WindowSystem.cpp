@@ -171,7 +171,8 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     return swallow;
 }
 
-ForeignModalScope::ForeignModalScope() {
+ForeignModalScope::ForeignModalScope(QWidget* opener)
+    : opener_(opener != nullptr ? opener->window() : QApplication::activeWindow()) {
     auto& system = WindowSystem::Instance();
     system.modalDialogs.push_back(nullptr);
 }
@@ -181,6 +182,14 @@ ForeignModalScope::~ForeignModalScope() {
     const auto last = std::find(system.modalDialogs.rbegin(), system.modalDialogs.rend(), nullptr);
     if (last != system.modalDialogs.rend()) {
         system.modalDialogs.erase(std::next(last).base());
+    }
+    // The desktop does not reliably hand the keyboard back by itself: a window manager that
+    // moves the focus to the dialog's parent as a nested question closes may find that parent
+    // already gone, and leave the focus nowhere. Asked for, the activation comes after the
+    // dialog has gone.
+    if (opener_ != nullptr && opener_->isVisible() && opener_->isEnabled() &&
+        QApplication::activeModalWidget() == nullptr) {
+        opener_->activateWindow();
     }
     system.ResumeIdle();
     system.ReplayHeldKeys();

@@ -74,13 +74,17 @@ private:
 
 // Held while a dialog of the toolkit's own (a file dialog, a message box) runs its modal loop:
 // like a modal dialog of ours it takes the keyboard from the windows below it, and idle steps
-// wait until it closes.
+// wait until it closes. Once it has closed, the window that opened it (the dialog's parent, else
+// the window active when the scope began) is made active again.
 class ForeignModalScope {
 public:
-    ForeignModalScope();
+    explicit ForeignModalScope(QWidget* opener = nullptr);
     ForeignModalScope(const ForeignModalScope&) = delete;
     ForeignModalScope& operator=(const ForeignModalScope&) = delete;
     ~ForeignModalScope();
+
+private:
+    QPointer<QWidget> opener_;
 };
 
 // Builds the message a key press makes: the virtual-key code and the repeat bit. False for keys

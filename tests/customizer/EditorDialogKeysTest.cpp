@@ -98,6 +98,15 @@ protected:
                   dialogTitle == QString::fromLatin1(DialogTitle) ? 1 : 0);
     }
 
+    // Once a dialog has closed, the frame is active again and the field that had the keyboard
+    // takes the next keys.
+    void ExpectTheKeyboardBackInTheStartField() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == FrameWidget(); }));
+        EXPECT_TRUE(FieldEdit(1)->hasFocus());
+        Type(*FrameWidget(), "X");
+        EXPECT_EQ(FieldEdit(1)->text(), QStringLiteral("GoX"));
+    }
+
     void TypeIntoStartField() {
         QLineEdit* start = FieldEdit(1);
         start->setFocus();
@@ -137,6 +146,9 @@ TEST_F(EditorDialogKeysTest, TheOverwriteQuestionIsAnsweredFromTheKeyboard) {
     });
     SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     EXPECT_EQ(ReadFile(Path("old.ini")), "[Other]\r\nA=1\r\n[VelkZobrel]\r\nSTART=Go\r\n");
+    ExpectTheKeyboardBackInTheStartField();
+    Press(*FrameWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(Path("old.ini")), "[Other]\r\nA=1\r\n[VelkZobrel]\r\nSTART=GoX\r\n");
 }
 
 TEST_F(EditorDialogKeysTest, FrameKeysDoNothingWhileTheOpenDialogIsUpAndEscCancelsIt) {
@@ -172,6 +184,7 @@ TEST_F(EditorDialogKeysTest, TheFailedSaveBoxTakesTheKeysAndEnterClosesIt) {
     Press(*FrameWidget(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(answered);
     EXPECT_EQ(VisibleWindows(EditorTitle, "QMessageBox"), 0);
+    ExpectTheKeyboardBackInTheStartField();
 }
 
 TEST_F(EditorDialogKeysTest, TheAboutBoxTakesTheKeysFromTheFrameBelowIt) {

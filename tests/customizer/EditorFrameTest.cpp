@@ -34,6 +34,13 @@
 
 namespace {
 
+// Types as the desktop delivers keys: to the window, which hands them to its focus.
+void TypeInto(QWindow* window, const char* text) {
+    for (const char* c = text; *c != 0; ++c) {
+        QTest::keyClick(window, *c);
+    }
+}
+
 class EditorFrameTest : public EditorFixture {
 protected:
     // What the status bar shows: its simple text, else its part's text.
@@ -320,6 +327,48 @@ TEST_F(EditorFrameTest, TabMovesThroughTheFieldsAndWraps) {
     EXPECT_TRUE(last->hasFocus());
     QTest::keyClick(last, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_TRUE(FieldEdit(EditorForm::RowCount - 2)->hasFocus());
+}
+
+TEST_F(EditorFrameTest, TabIntoAFieldSelectsItsTextAndAClickPlacesTheCaret) {
+    const int last = EditorForm::RowCount - 1;
+    for (int row = 0; row < EditorForm::RowCount; ++row) {
+        SetWindowTextW(frame->Form().Field(row), u"old");
+    }
+    QWindow* window = FrameWidget()->windowHandle();
+    struct Case {
+        const char* label;
+        int from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int to;
+    };
+    const Case cases[] = {
+        {"Tab", 0, Qt::Key_Tab, Qt::NoModifier, 1},
+        {"Shift+Tab", 2, Qt::Key_Backtab, Qt::ShiftModifier, 1},
+        {"Tab wrapping to the first", last, Qt::Key_Tab, Qt::NoModifier, 0},
+        {"Shift+Tab wrapping to the last", 0, Qt::Key_Backtab, Qt::ShiftModifier, last},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QLineEdit* from = FieldEdit(c.from);
+        from->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return from->hasFocus(); }));
+        QTest::keyClick(window, c.key, c.modifiers);
+        ASSERT_TRUE(FieldEdit(c.to)->hasFocus());
+        TypeInto(window, "new");
+        EXPECT_EQ(FieldEdit(c.to)->text(), QStringLiteral("new"));
+        EXPECT_EQ(from->text(), QStringLiteral("old"));
+        SetWindowTextW(frame->Form().Field(c.to), u"old");
+    }
+
+    // A click at the end of the text puts the caret there, and typing adds to the text.
+    QLineEdit* clicked = FieldEdit(4);
+    QTest::mouseClick(clicked, Qt::LeftButton, {},
+                      QPoint(clicked->width() - 4, clicked->height() / 2));
+    ASSERT_TRUE(clicked->hasFocus());
+    EXPECT_FALSE(clicked->hasSelectedText());
+    TypeInto(window, "er");
+    EXPECT_EQ(clicked->text(), QStringLiteral("older"));
 }
 
 TEST_F(EditorFrameTest, ToolbarClipboardCommandsActOnTheLastFocusedField) {

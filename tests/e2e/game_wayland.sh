@@ -4,8 +4,9 @@
 # keys to the game; the game itself has no X display and runs on Wayland only. Checks the app id
 # and the title the game gives its window, a real key press moving the falling brick, the pixels
 # the compositor captures (opaque, the well's white and wall exact), and exit code 0 after the
-# window is closed through its title bar. Then the editor on the same compositor: its app id, and
-# exit code 0 after File, Exit typed on the keyboard.
+# window is closed through its title bar. Then the editor on the same compositor: its app id, the
+# keyboard back after the About box (F1, Enter, then Alt+F opens the File menu), and exit code 0
+# after File, Exit typed on the keyboard.
 # Usage: game_wayland.sh PATH-TO-ZobrelGame PATH-TO-ZobrelCustomizer
 set -euo pipefail
 
@@ -179,10 +180,37 @@ editor_pid=$!
 pids+=("$editor_pid")
 wait_for grep -q 'set_app_id("io.zobrel.Customizer")' "$work/editor.log" ||
     fail "no app id io.zobrel.Customizer: $(grep -m 5 -e set_app_id -e error "$work/editor.log")"
-# The new window has the keyboard once its first frame is shown.
 wait_for grep -q 'wl_surface@[0-9]*.commit()' "$work/editor.log" || fail "the editor showed nothing"
-sleep 1
-xdotool key --delay 150 alt+f x
+
+# The keyboard after the About box: F1, Enter, then the first Alt+F opens the File menu (a
+# popup surface) and X in it ends the editor. The compositor tells the client which surface has
+# the keyboard (wl_keyboard.enter); weston hands it back to the frame only once its fade-out of
+# the closed box has ended, and keys pressed before then reach no program, so the run waits for
+# that hand-over and for nothing else.
+in_log() { grep -c -e "$1" "$work/editor.log" || true; }
+more_in_log() { wait_for sh -c "[ \$(grep -c -e '$1' '$work/editor.log') -gt $2 ]"; }
+wait_for grep -q 'wl_keyboard@[0-9]*\.enter(' "$work/editor.log" || fail "the editor got no keyboard"
+frame_surface=$(grep -m 1 -o 'wl_keyboard@[0-9]*\.enter([0-9]*, wl_surface@[0-9]*' "$work/editor.log" |
+    grep -o 'wl_surface@[0-9]*')
+frame_enter="wl_keyboard@[0-9]*\.enter([0-9]*, $frame_surface,"
+enters=$(in_log 'wl_keyboard@[0-9]*\.enter(')
+xdotool key F1
+more_in_log 'set_title("About")' 0 || fail "F1 opened no About box"
+more_in_log 'wl_keyboard@[0-9]*\.enter(' "$enters" || fail "the About box got no keyboard"
+frame_enters=$(in_log "$frame_enter")
+closed=$(in_log 'xdg_toplevel@[0-9]*\.destroy()')
+xdotool key Return
+more_in_log 'xdg_toplevel@[0-9]*\.destroy()' "$closed" || fail "Enter did not close the About box"
+more_in_log "$frame_enter" "$frame_enters" || fail "the editor did not get the keyboard back"
+# Held as a hand holds them, the keys go up once the compositor has answered the menu's popup: a
+# popup whose grab names a press older than the latest key event is dismissed at once.
+popups=$(in_log 'xdg_popup@[0-9]*\.configure(')
+xdotool keydown alt+f
+opened=0
+more_in_log 'xdg_popup@[0-9]*\.configure(' "$popups" || opened=$?
+xdotool keyup f alt
+[ "$opened" -eq 0 ] || fail "the first Alt+F after the About box opened no menu"
+xdotool key x
 expect_exit_zero "$editor_pid" "$work/editor.log" "the editor"
-echo "the editor: app id and exit code 0 on Wayland"
+echo "the editor: app id, the keyboard back after the About box, exit code 0 on Wayland"
 echo "PASS"

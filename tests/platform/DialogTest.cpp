@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int AboutDialogId = 100;
+constexpr int ChoiceDialogId = 101;
 constexpr int IconId = 128;
 constexpr int PictureId = 214;
 
@@ -42,6 +44,20 @@ DialogTemplate AboutTemplate() {
         {u"STATIC", -1, 0x50000003, 0, u"", IconId, 55, 26, 20, 20},
         {u"BUTTON", -1, 0x50000007, 0, u"", 0, 7, 7, 115, 88},
         {u"STATIC", -1, 0x5000000E, 0, u"", PictureId, 129, 11, 51, 63},
+    };
+    return dialog;
+}
+
+// Two push buttons that take the focus in turn, neither of them the default button.
+DialogTemplate ChoiceTemplate() {
+    DialogTemplate dialog;
+    dialog.style = 0x80C800C0;
+    dialog.cx = 120;
+    dialog.cy = 40;
+    dialog.caption = u"Choice";
+    dialog.items = {
+        {u"BUTTON", IDOK, 0x50010000, 0, u"OK", 0, 7, 20, 50, 14},
+        {u"BUTTON", IDCANCEL, 0x50010000, 0, u"Cancel", 0, 63, 20, 50, 14},
     };
     return dialog;
 }
@@ -76,6 +92,7 @@ protected:
         RegisterIconResource(IconId, {Solid(32, 32, 0x0000FF), Solid(16, 16, 0x0000FF)});
         RegisterBitmapResource(PictureId, [] { return Solid(75, 72, 0x00FF00); });
         RegisterDialogResource(AboutDialogId, AboutTemplate());
+        RegisterDialogResource(ChoiceDialogId, ChoiceTemplate());
     }
     void SetUp() override {
         ASSERT_NE(owner.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 40, 40, 500, 400,
@@ -83,15 +100,20 @@ protected:
                   nullptr);
         ASSERT_TRUE(ShowAndActivate(owner.m_hWnd));
     }
-    // Runs the About box and acts on it once it is up; returns the dialog's result.
-    INT_PTR RunWhileOpen(const std::function<void(HWND dialog)>& act) {
+    // Runs the About box (or another dialog) over the owner, or over the window given, and acts
+    // on it once it is up; returns the dialog's result.
+    INT_PTR RunWhileOpen(const std::function<void(HWND dialog)>& act, HWND over = nullptr,
+                         int templateId = AboutDialogId) {
+        if (over == nullptr) {
+            over = owner.m_hWnd;
+        }
         // Activation arrives through the event queue, later on a loaded machine: wait for it.
         QTimer poll;
         int attempts = 0;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             HWND dialog = GetActiveWindow();
-            if (dialog == nullptr || dialog == owner.m_hWnd) {
+            if (dialog == nullptr || dialog == over) {
                 if (++attempts == 200) {
                     poll.stop();
                     ADD_FAILURE() << "the dialog is not active";
@@ -109,7 +131,7 @@ protected:
             }
         });
         AboutBox about;
-        return about.DoModal(owner.m_hWnd, AboutDialogId);
+        return about.DoModal(over, templateId);
     }
     static QWidget* Widget(HWND hwnd) { return LiveWindow(hwnd)->widget; }
     RecordingWindow owner;
@@ -183,6 +205,40 @@ TEST_F(DialogTest, ImageStaticsTakeTheSizeOfTheirImage) {
         EXPECT_EQ(imageSizes, (std::vector<QSize>{QSize(32, 32), QSize(75, 72)}));
         EndDialog(dialog, IDOK);
     });
+}
+
+TEST_F(DialogTest, TheFocusedControlHasTheKeyboardAgainWhenItsDialogIsActiveAgain) {
+    INT_PTR aboveResult = 0;
+    const INT_PTR result = RunWhileOpen(
+        [&](HWND dialog) {
+            QWindow* window = Widget(dialog)->windowHandle();
+            QTest::keyClick(window, Qt::Key_Tab);
+            ASSERT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL));
+            // A dialog above it disables it, which takes the keyboard from its controls.
+            aboveResult = RunWhileOpen(
+                [](HWND above) { QTest::keyClick(Widget(above)->windowHandle(), Qt::Key_Escape); },
+                dialog);
+            // The dialog counts as active while one it owns is: wait for the focus itself.
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return GetFocus() == GetDlgItem(dialog, IDCANCEL); }));
+            // Enter goes to the focused button.
+            QTest::keyClick(window, Qt::Key_Return);
+        },
+        nullptr, ChoiceDialogId);
+    EXPECT_EQ(aboveResult, IDCANCEL);
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(DialogTest, TheOwnersFocusedControlHasTheKeyboardAgainOnceTheDialogHasClosed) {
+    HWND start = CreateWindowExW(0, u"BUTTON", u"Start", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10,
+                                 88, 25, owner.m_hWnd, 101, nullptr, nullptr);
+    SetFocus(start);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GetFocus() == start; }));
+    EXPECT_EQ(RunWhileOpen([](HWND dialog) {
+                  QTest::keyClick(Widget(dialog)->windowHandle(), Qt::Key_Escape);
+              }),
+              IDCANCEL);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GetFocus() == start; }));
 }
 
 HWND procedureDialog = nullptr;
