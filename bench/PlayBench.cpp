@@ -2,6 +2,7 @@
 #include "play/PlayControl.h"
 #include "play/PlayHost.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -109,23 +110,30 @@ std::int64_t PlayControlledGame(VirtualHost& host, PlayControl& play, unsigned s
     return bricks;
 }
 
-// Seconds per engine-only game over the first seeds, measured once: the floor of the figures.
+// Seconds per engine-only game over the first seeds: the floor of the figures. Measured once, as
+// the fastest of a few rounds, so that a cold start (caches, clock speed) does not slow it.
 double EngineGameSeconds() {
     static const double seconds = [] {
         Board board(8, 14, 7);
         constexpr unsigned games = 20000;
-        const auto start = std::chrono::steady_clock::now();
-        for (unsigned seed = 1; seed <= games; ++seed) {
-            benchmark::DoNotOptimize(PlayEngineGame(board, seed));
+        double fastest = 0;
+        for (int round = 0; round < 3; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            for (unsigned seed = 1; seed <= games; ++seed) {
+                benchmark::DoNotOptimize(PlayEngineGame(board, seed));
+            }
+            const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+            const double perGame = elapsed.count() / games;
+            fastest = round == 0 ? perGame : std::min(fastest, perGame);
         }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        return elapsed.count() / games;
+        return fastest;
     }();
     return seconds;
 }
 
 void ReportFloorRatio(benchmark::State& state, std::chrono::steady_clock::time_point start) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.counters["floor_us"] = EngineGameSeconds() * 1e6;
     state.counters["xFloor"] =
         elapsed.count() / (static_cast<double>(state.iterations()) * EngineGameSeconds());
 }
