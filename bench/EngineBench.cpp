@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <random>
 
-// Every figure is also given as a ratio to the floor: one plain pass that reads each interior
-// cell once per direction (rows, columns and both diagonals), the least any match search does,
-// run between the figure's own iterations.
-//   Targets: a match search and a gravity pass (the collapse's refill included) within 3 floor
-//   passes, a whole game within 5 floor passes per landing.
+// Every figure is also given as a ratio to the floor, run between the figure's own iterations:
+// the plain question underneath a match search, one compare of each interior cell with its
+// neighbour in each of the four directions (right, down and both diagonals down).
+//   Target: a match search within 5 floor passes. The gravity pass and the whole game are
+// reported against the same floor, one pass per gravity pass and per landing.
 namespace {
 
 constexpr std::int32_t Width = 8;
@@ -45,32 +45,24 @@ Well CopyOf(const Board& board) {
     return well;
 }
 
-std::uint32_t WalkLine(const std::uint8_t* cells, std::int32_t x, std::int32_t y, std::int32_t dx,
-                       std::int32_t dy) {
-    std::uint32_t equalNeighbours = 0;
-    std::uint8_t previous = Wall;
-    for (; x >= 1 && x <= Width && y >= 1 && y <= Height; x += dx, y += dy) {
-        const std::uint8_t value = cells[x + y * Stride];
-        equalNeighbours += value == previous;
-        previous = value;
-    }
-    return equalNeighbours;
-}
+// Counts the equal neighbours column by column in bytes: a whole row of counts then fits one
+// register, and no column can count more than four per row.
+static_assert(4 * Height < 256);
 
 std::uint32_t FloorPass(const Well& well) {
-    const std::uint8_t* cells = well.cells;
-    std::uint32_t sum = 0;
+    std::uint8_t equal[Width] = {};
     for (std::int32_t y = 1; y <= Height; ++y) {
-        sum += WalkLine(cells, 1, y, 1, 0);
+        const std::uint8_t* row = well.cells + y * Stride + 1;
+        for (std::int32_t x = 0; x < Width; ++x) {
+            const std::uint8_t value = row[x];
+            equal[x] = static_cast<std::uint8_t>(
+                equal[x] + (value == row[x + 1]) + (value == row[x + Stride]) +
+                (value == row[x + Stride + 1]) + (value == row[x + Stride - 1]));
+        }
     }
-    for (std::int32_t x = 1; x <= Width; ++x) {
-        sum += WalkLine(cells, x, 1, 0, 1);
-    }
-    for (std::int32_t x = 1; x <= Width; ++x) {
-        sum += WalkLine(cells, x, 1, 1, 1) + WalkLine(cells, x, 1, -1, 1);
-    }
-    for (std::int32_t y = 2; y <= Height; ++y) {
-        sum += WalkLine(cells, 1, y, 1, 1) + WalkLine(cells, Width, y, -1, 1);
+    std::uint32_t sum = 0;
+    for (const std::uint8_t count : equal) {
+        sum += count;
     }
     return sum;
 }
@@ -269,7 +261,6 @@ void BM_WholeGame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(tally.bricks), benchmark::Counter::kIsRate);
     state.counters["landings"] =
         benchmark::Counter(static_cast<double>(tally.landings), benchmark::Counter::kAvgIterations);
-    // Target: within 5 times one floor pass per landing.
     floor.Report();
 }
 BENCHMARK(BM_WholeGame);

@@ -109,63 +109,55 @@ std::int64_t PlayControlledGame(VirtualHost& host, PlayControl& play, unsigned s
     return bricks;
 }
 
-// Seconds per engine-only game over the first seeds, measured once: the floor of the figures.
-double EngineGameSeconds() {
-    static const double seconds = [] {
-        Board board(8, 14, 7);
-        constexpr unsigned games = 20000;
-        const auto start = std::chrono::steady_clock::now();
-        for (unsigned seed = 1; seed <= games; ++seed) {
-            benchmark::DoNotOptimize(PlayEngineGame(board, seed));
-        }
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        return elapsed.count() / games;
-    }();
-    return seconds;
-}
+// Runs a game per iteration and, with the benchmark's clock paused, an engine-only game after it,
+// the floor, so that figure and floor meet the same state of the machine; reports the floor's
+// time per game and the games' time over the floor's. The floor plays seeds of its own: a game
+// replayed at once would find the processor's branch predictor trained on it.
+constexpr unsigned FloorSeeds = 1u << 24;
 
-void ReportFloorRatio(benchmark::State& state, std::chrono::steady_clock::time_point start) {
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.counters["xFloor"] =
-        elapsed.count() / (static_cast<double>(state.iterations()) * EngineGameSeconds());
-}
-
-void BM_EngineGame(benchmark::State& state) {
-    EngineGameSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    Board board(8, 14, 7);
+template <typename Game> void AgainstEngineGames(benchmark::State& state, Game&& game) {
+    using Clock = std::chrono::steady_clock;
+    Board floorBoard(8, 14, 7);
+    Clock::duration gameTime{};
+    Clock::duration floorTime{};
     std::int64_t bricks = 0;
     unsigned seed = 1;
     for (auto _ : state) {
-        bricks += PlayEngineGame(board, seed++);
+        const auto gameStart = Clock::now();
+        bricks += game(seed);
+        gameTime += Clock::now() - gameStart;
+        state.PauseTiming();
+        const auto floorStart = Clock::now();
+        benchmark::DoNotOptimize(PlayEngineGame(floorBoard, FloorSeeds + seed));
+        floorTime += Clock::now() - floorStart;
+        state.ResumeTiming();
+        ++seed;
     }
-    state.counters["games/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["games/s"] = benchmark::Counter(iterations, benchmark::Counter::kIsRate);
     state.counters["bricks/s"] =
         benchmark::Counter(static_cast<double>(bricks), benchmark::Counter::kIsRate);
-    ReportFloorRatio(state, start);
+    state.counters["floor_us"] =
+        std::chrono::duration<double>(floorTime).count() / iterations * 1e6;
+    state.counters["xFloor"] = std::chrono::duration<double>(gameTime).count() /
+                               std::chrono::duration<double>(floorTime).count();
+}
+
+// The floor against itself: its ratio shows how steady the comparison is.
+void BM_EngineGame(benchmark::State& state) {
+    Board board(8, 14, 7);
+    AgainstEngineGames(state, [&board](unsigned seed) { return PlayEngineGame(board, seed); });
 }
 BENCHMARK(BM_EngineGame);
 
-// Target: within 2 times BM_EngineGame per game.
+// Target: within 2 times the engine-only game.
 void BM_PlayControlGame(benchmark::State& state) {
     VirtualHost host;
     PlayControl play(host, WM_GAMENOTIFY, true);
     host.play = &play;
     play.OnCreate();
-    std::int64_t bricks = 0;
-    unsigned seed = 1;
-    EngineGameSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        bricks += PlayControlledGame(host, play, seed++);
-    }
-    state.counters["games/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["bricks/s"] =
-        benchmark::Counter(static_cast<double>(bricks), benchmark::Counter::kIsRate);
+    AgainstEngineGames(state, [&](unsigned seed) { return PlayControlledGame(host, play, seed); });
     benchmark::DoNotOptimize(host.posted);
-    ReportFloorRatio(state, start);
 }
 BENCHMARK(BM_PlayControlGame);
 

@@ -12,8 +12,8 @@
 // state of the machine: a plain copy of as many bytes as the operation writes; for the stretches
 // also a plain fill of those bytes (a stretch that enlarges only writes: its source stays in the
 // cache), and for the preview shrink one read of every source pixel.
-//   Targets: the stretches to the 2x and 3x sizes within 3 times the fill, the preview shrink
-//   within 3 times the read.
+//   Targets: the composition within 2 times the copy; the stretches at the desktop's scales 1, 2
+//   and 3 within 3 times the fill; the preview shrink within 3 times the read.
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "engine/Board.h"
 
+#include "engine/RunMarks.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -32,10 +34,11 @@ Board::Board(std::int32_t width, std::int32_t height, std::int32_t colourCount)
             brick->cells[i] = BrickCell{0, i, 0};
         }
     }
-    const std::size_t size = static_cast<std::size_t>(width + 2) * (height + 2);
-    cells = std::make_unique<std::uint8_t[]>(size);
-    marks = std::make_unique<std::uint8_t[]>(size);
-    std::fill_n(cells.get(), size, std::uint8_t{Wall});
+    margin = static_cast<std::size_t>(RunMarksMargin(width + 2));
+    storedCells = static_cast<std::size_t>(width + 2) * (height + 2) + 2 * margin;
+    cells = std::make_unique<std::uint8_t[]>(storedCells);
+    marks = std::make_unique<std::uint8_t[]>(storedCells);
+    std::fill_n(cells.get(), storedCells, std::uint8_t{Wall});
     Reset(0);
 }
 
@@ -52,8 +55,7 @@ void Board::Reset(std::int32_t nextColours) {
     for (std::int32_t y = 1; y <= height; ++y) {
         std::fill_n(&CellAt(1, y), width, std::uint8_t{Empty});
     }
-    std::fill_n(marks.get(), static_cast<std::size_t>(width + 2) * (height + 2),
-                std::uint8_t{Unmarked});
+    std::fill_n(marks.get(), storedCells, std::uint8_t{Unmarked});
 }
 
 void Board::SetNextColourCount(std::int32_t n) {
@@ -70,8 +72,12 @@ bool Board::InGrid(std::int32_t x, std::int32_t y) const {
     return x >= 0 && x <= width + 1 && y >= 0 && y <= height + 1;
 }
 
+bool Board::OnBorder(std::int32_t x, std::int32_t y) const {
+    return x == 0 || x == width + 1 || y == 0 || y == height + 1;
+}
+
 std::size_t Board::Index(std::int32_t x, std::int32_t y) const {
-    return static_cast<std::size_t>(x) +
+    return margin + static_cast<std::size_t>(x) +
            static_cast<std::size_t>(y) * static_cast<std::size_t>(width + 2);
 }
 
@@ -96,9 +102,14 @@ std::uint8_t Board::GetMark(std::int32_t x, std::int32_t y) const {
 }
 
 void Board::SetCell(std::int32_t x, std::int32_t y, std::uint8_t value) {
-    if (InGrid(x, y)) {
-        CellAt(x, y) = value;
+    if (!InGrid(x, y)) {
+        return;
     }
+    if (OnBorder(x, y)) {
+        colouredBorderCells += static_cast<std::int32_t>(IsColour(value)) -
+                               static_cast<std::int32_t>(IsColour(CellAt(x, y)));
+    }
+    CellAt(x, y) = value;
 }
 
 void Board::SetCurrentColours(std::uint8_t top, std::uint8_t middle, std::uint8_t bottom) {
@@ -228,7 +239,7 @@ bool Board::ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::in
         cellsInGrid = std::min(cellsInGrid, height + 2 - y);
     }
     const std::ptrdiff_t stride = stepX + stepY * static_cast<std::ptrdiff_t>(width + 2);
-    const std::ptrdiff_t origin = x + y * static_cast<std::ptrdiff_t>(width + 2);
+    const auto origin = static_cast<std::ptrdiff_t>(Index(x, y));
     const std::uint8_t* line = cells.get() + origin;
     std::uint8_t* lineMarks = marks.get() + origin;
     bool found = false;
@@ -297,6 +308,18 @@ bool Board::ScanDownLeft(std::int32_t a, std::int32_t b) {
 }
 
 bool Board::FindMatches() {
+    if (colouredBorderCells == 0) {
+        // With no colour in the border, every run of three or more is made of lines of three
+        // that lie wholly in the interior, so the search can look at all of them at once.
+        const std::ptrdiff_t stride = width + 2;
+        const auto first = static_cast<std::ptrdiff_t>(Index(1, 1));
+        const auto last = static_cast<std::ptrdiff_t>(Index(width, height)) + 1;
+        return MarkRunsOfThree(cells.get(), marks.get(), stride, first, last);
+    }
+    return ScanAllLines();
+}
+
+bool Board::ScanAllLines() {
     bool found = false;
     const std::int32_t top = TopmostOccupiedRow();
     for (std::int32_t y = top; y <= height; ++y) {

@@ -120,15 +120,24 @@ private:
     std::uint8_t CellAt(std::int32_t x, std::int32_t y) const;
     std::uint8_t& MarkAt(std::int32_t x, std::int32_t y);
     bool InGrid(std::int32_t x, std::int32_t y) const;
+    bool OnBorder(std::int32_t x, std::int32_t y) const;
     // Only for cells inside the bordered grid.
     std::size_t Index(std::int32_t x, std::int32_t y) const;
     // Walks the line from (x, y) by (stepX, stepY); a run may begin at the first starts cells.
     bool ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::int32_t stepY,
                   std::int32_t starts);
     bool ScanColumnFrom(std::int32_t x, std::int32_t top);
+    // The match search line by line, for wells whose border holds a colour.
+    bool ScanAllLines();
 
+    // The bordered grid row after row, with `margin` spare cells of Wall before and after it
+    // (and Unmarked marks), so that the match search can read and write whole blocks.
     std::unique_ptr<std::uint8_t[]> cells;
     std::unique_ptr<std::uint8_t[]> marks;
+    std::size_t margin;
+    std::size_t storedCells;
+    // Border cells holding a colour; only SetCell writes there.
+    std::int32_t colouredBorderCells = 0;
     Brick current{};
     Brick next{};
     std::int32_t removedTotal = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -256,6 +257,10 @@ public:
 
     // Whether every destination pixel of the row is written.
     bool WritesWholeRow() const { return allColumns; }
+    // Whether each destination row is the source row's pixels from `first` on, as they are.
+    bool CopiesWholeRows(std::size_t sourceWidth) const {
+        return repeat == 1 && first == 0 && columns.size() == sourceWidth;
+    }
 
     void Make(std::uint32_t* out, const std::uint32_t* in) const {
         const std::size_t count = columns.size();
@@ -316,6 +321,76 @@ private:
     std::int32_t first = 0;
 };
 
+// Targets larger than this pass what the last cache keeps for them beside the source, the rest of
+// the program and the other processes, and are written with stores that go straight to memory:
+// ordinary stores would first read every line of the target in, doubling the traffic. Smaller
+// targets (the view at the desktop's scales 1 and 2) stay in the cache, where ordinary stores
+// are faster.
+constexpr std::size_t StreamedTargetBytes = std::size_t{6} << 20;
+
+// Writes count pixels to out, bypassing the cache where the processor allows it.
+void StreamPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    while (i < count && reinterpret_cast<std::uintptr_t>(out + i) % 16 != 0) {
+        out[i] = in[i];
+        ++i;
+    }
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), four);
+    }
+#endif
+    std::memcpy(out + i, in + i, (count - i) * sizeof(std::uint32_t));
+}
+
+// Makes each stretched row once in a buffer that stays in the cache, then streams it to every
+// destination row that repeats it. first points at the first destination row's first pixel.
+void StretchStreamed(const RowMaker& maker, std::size_t width, const std::vector<Span>& rows,
+                     std::uint32_t* first, std::int64_t destWidth, const std::uint32_t* source,
+                     std::int32_t sourceWidth) {
+    std::vector<std::uint32_t> row(width);
+    std::int32_t made = -1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::int32_t sy = rows[r].first;
+        if (sy < 0) {
+            continue;
+        }
+        if (sy != made) {
+            maker.Make(row.data(), source + std::int64_t{sy} * sourceWidth);
+            made = sy;
+        }
+        StreamPixels(first + static_cast<std::int64_t>(r) * destWidth, row.data(), width);
+    }
+#if defined(__SSE2__)
+    // Streamed stores are ordered with later ones only after a fence.
+    _mm_sfence();
+#endif
+}
+
+// Rows as wide as both bitmaps lie one after the other in each of them: each run of rows that
+// follow one another in the source too is one copy.
+void CopyRowRuns(const std::vector<Span>& rows, std::uint32_t* out, const std::uint32_t* source,
+                 std::size_t rowBytes) {
+    std::size_t r = 0;
+    while (r < rows.size()) {
+        const std::int32_t sy = rows[r].first;
+        std::size_t end = r + 1;
+        if (sy < 0) {
+            r = end;
+            continue;
+        }
+        while (end < rows.size() && rows[end].first == sy + static_cast<std::int32_t>(end - r)) {
+            ++end;
+        }
+        std::memcpy(reinterpret_cast<unsigned char*>(out) + r * rowBytes,
+                    reinterpret_cast<const unsigned char*>(source) +
+                        static_cast<std::size_t>(sy) * rowBytes,
+                    (end - r) * rowBytes);
+        r = end;
+    }
+}
+
 void Stretch(Bitmap& dest, DeviceRect d, const std::uint32_t* source, std::int32_t sourceWidth,
              std::int32_t sourceHeight, DeviceRect s, bool andWhenShrinking) {
     const std::int64_t x0 = std::max<std::int64_t>(d.x, 0);
@@ -336,9 +411,19 @@ void Stretch(Bitmap& dest, DeviceRect d, const std::uint32_t* source, std::int32
         return;
     }
 
-    // A row that repeats the source row before it repeats the destination row just made.
     const RowMaker maker(columns);
     const std::size_t rowBytes = columns.size() * sizeof(std::uint32_t);
+    if (maker.WritesWholeRow() && rowBytes * rows.size() > StreamedTargetBytes) {
+        StretchStreamed(maker, columns.size(), rows, destPixels + y0 * dest.width + x0, dest.width,
+                        source, sourceWidth);
+        return;
+    }
+    if (x0 == 0 && columns.size() == static_cast<std::size_t>(dest.width) &&
+        maker.CopiesWholeRows(static_cast<std::size_t>(sourceWidth))) {
+        CopyRowRuns(rows, destPixels + y0 * dest.width, source, rowBytes);
+        return;
+    }
+    // A row that repeats the source row before it repeats the destination row just made.
     std::int32_t previousSource = -1;
     const std::uint32_t* previousOut = nullptr;
     for (std::size_t r = 0; r < rows.size(); ++r) {

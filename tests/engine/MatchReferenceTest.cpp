@@ -1,0 +1,251 @@
+#include "engine/Board.h"
+#include "engine/RandomMove.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// The match search as it was first written, line by line, kept here as the reference that the
+// engine's search must agree with on every well: the same marks and the same answer.
+struct ReferenceWell {
+    std::int32_t width;
+    std::int32_t height;
+    std::vector<std::uint8_t> cells;
+    std::vector<std::uint8_t> marks;
+
+    explicit ReferenceWell(const Board& board)
+        : width(board.GetWidth()), height(board.GetHeight()) {
+        for (std::int32_t y = 0; y <= height + 1; ++y) {
+            for (std::int32_t x = 0; x <= width + 1; ++x) {
+                cells.push_back(board.GetCell(x, y));
+                marks.push_back(board.GetMark(x, y));
+            }
+        }
+    }
+
+    static bool IsColour(std::uint8_t value) { return value != Empty && value != Wall; }
+
+    std::uint8_t& Cell(std::int32_t x, std::int32_t y) {
+        return cells[static_cast<std::size_t>(x + y * (width + 2))];
+    }
+
+    bool ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::int32_t stepY,
+                  std::int32_t starts) {
+        std::int32_t cellsInGrid = std::numeric_limits<std::int32_t>::max();
+        if (stepX > 0) {
+            cellsInGrid = width + 2 - x;
+        } else if (stepX < 0) {
+            cellsInGrid = x + 1;
+        }
+        if (stepY > 0) {
+            cellsInGrid = std::min(cellsInGrid, height + 2 - y);
+        }
+        const std::ptrdiff_t stride = stepX + stepY * static_cast<std::ptrdiff_t>(width + 2);
+        const std::ptrdiff_t origin = x + y * static_cast<std::ptrdiff_t>(width + 2);
+        const std::uint8_t* line = cells.data() + origin;
+        std::uint8_t* lineMarks = marks.data() + origin;
+        bool found = false;
+        std::int32_t p = 0;
+        while (p < starts) {
+            const std::uint8_t value = line[p * stride];
+            if (!IsColour(value)) {
+                ++p;
+                continue;
+            }
+            std::int32_t q = p + 1;
+            while (q < cellsInGrid && line[q * stride] == value) {
+                ++q;
+            }
+            if (q - p >= 3) {
+                for (std::int32_t k = p; k < q; ++k) {
+                    lineMarks[k * stride] = Marked;
+                }
+                found = true;
+            }
+            p = q;
+        }
+        return found;
+    }
+
+    bool ScanDownRight(std::int32_t a, std::int32_t b) {
+        const std::int64_t d = static_cast<std::int64_t>(a) - b;
+        const std::int64_t x = d > 0 ? d + 1 : 1;
+        const std::int64_t y = d > 0 ? 1 : 1 - d;
+        const std::int64_t starts = std::min<std::int64_t>(width - 1 - x, height - 1 - y);
+        return starts > 0 && ScanLine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 1,
+                                      1, static_cast<std::int32_t>(starts));
+    }
+
+    bool ScanDownLeft(std::int32_t a, std::int32_t b) {
+        const std::int64_t s = static_cast<std::int64_t>(a) + b - 1;
+        const std::int64_t x = s <= width ? s : width;
+        const std::int64_t y = s <= width ? 1 : s - width + 1;
+        const std::int64_t starts = std::min<std::int64_t>(x - 2, height - 1 - y);
+        return starts > 0 && ScanLine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
+                                      -1, 1, static_cast<std::int32_t>(starts));
+    }
+
+    std::int32_t TopmostOccupiedRow() {
+        std::int32_t y = 1;
+        while (y <= height) {
+            for (std::int32_t x = 1; x <= width; ++x) {
+                if (Cell(x, y) != Empty) {
+                    return y;
+                }
+            }
+            ++y;
+        }
+        return y;
+    }
+
+    bool FindMatches() {
+        bool found = false;
+        const std::int32_t top = TopmostOccupiedRow();
+        for (std::int32_t y = top; y <= height; ++y) {
+            found = ScanLine(1, y, 1, 0, width - 2) || found;
+        }
+        for (std::int32_t x = 1; x <= width; ++x) {
+            found = ScanLine(x, top, 0, 1, height - 1 - top) || found;
+        }
+        for (std::int32_t x = 1; x <= width - 2; ++x) {
+            found = ScanDownRight(x, 1) || found;
+        }
+        for (std::int32_t y = 2; y <= height - 2; ++y) {
+            found = ScanDownRight(1, y) || found;
+        }
+        for (std::int32_t x = 3; x <= width; ++x) {
+            found = ScanDownLeft(x, 1) || found;
+        }
+        for (std::int32_t y = 2; y <= height - 2; ++y) {
+            found = ScanDownLeft(width, y) || found;
+        }
+        return found;
+    }
+};
+
+// The first cell, in reading order, whose mark differs; empty when all agree.
+std::string FirstMarkDifference(const Board& board, const ReferenceWell& reference) {
+    for (std::int32_t y = 0; y <= reference.height + 1; ++y) {
+        for (std::int32_t x = 0; x <= reference.width + 1; ++x) {
+            const std::uint8_t expected =
+                reference.marks[static_cast<std::size_t>(x + y * (reference.width + 2))];
+            if (board.GetMark(x, y) != expected) {
+                return "mark at " + std::to_string(x) + "," + std::to_string(y);
+            }
+        }
+    }
+    return {};
+}
+
+// Random wells of every shape: few colours make long runs and crossings, many make few; a few
+// cells hold Wall or high colour values; some wells have colour in the border, and the second
+// search of each well runs over the marks of the first after some cells have changed.
+TEST(MatchReferenceTest, RandomWellsGetTheReferenceMarks) {
+    std::mt19937 random(19);
+    auto below = [&random](std::int32_t n) { return static_cast<std::int32_t>(random() % n); };
+    for (int round = 0; round < 20000; ++round) {
+        const bool gameWell = round % 2 == 0;
+        const std::int32_t width = gameWell ? 8 : 1 + below(20);
+        const std::int32_t height = gameWell ? 14 : 1 + below(24);
+        const std::int32_t colours = 1 + below(7);
+        Board board(width, height, 7);
+        auto randomValue = [&]() -> std::uint8_t {
+            const std::int32_t pick = below(100);
+            if (pick < 2) {
+                return Wall;
+            }
+            if (pick < 4) {
+                return static_cast<std::uint8_t>(250 + below(5));
+            }
+            return pick < 30 ? std::uint8_t{Empty} : static_cast<std::uint8_t>(1 + below(colours));
+        };
+        // Wells fill from the floor up to a random level, as in play.
+        const std::int32_t top = 1 + below(height + 1);
+        for (std::int32_t y = top; y <= height; ++y) {
+            for (std::int32_t x = 1; x <= width; ++x) {
+                board.SetCell(x, y, randomValue());
+            }
+        }
+        if (round % 8 == 1) {
+            for (int k = below(4); k >= 0; --k) {
+                const bool side = below(2) == 0;
+                const std::int32_t x = side ? (below(2) == 0 ? 0 : width + 1) : below(width + 2);
+                const std::int32_t y = side ? below(height + 2) : (below(2) == 0 ? 0 : height + 1);
+                board.SetCell(x, y, static_cast<std::uint8_t>(1 + below(colours)));
+            }
+        }
+        for (int search = 0; search < 2; ++search) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", search " << search << ", "
+                                            << width << " x " << height);
+            ReferenceWell reference(board);
+            const bool expected = reference.FindMatches();
+            ASSERT_EQ(board.FindMatches(), expected);
+            ASSERT_EQ(FirstMarkDifference(board, reference), "");
+            for (int k = below(6); k > 0; --k) {
+                board.SetCell(1 + below(width), 1 + below(height), randomValue());
+            }
+        }
+    }
+}
+
+// Whole seeded games with random moves and the level rules of play: wherever a step searches
+// for matches, the marks and the phase it reaches are the reference's on the well it searched.
+TEST(MatchReferenceTest, SeededGamesGetTheReferenceMarks) {
+    std::int64_t searches = 0;
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        std::srand(seed);
+        std::minstd_rand moves(seed);
+        Board board(8, 14, 7);
+        board.Reset(5);
+        bool written = false;
+        while (board.GetPhase() != PhaseGameOver) {
+            const std::int32_t phase = board.GetPhase();
+            if (phase == PhaseFalling && !written) {
+                written = ApplyRandomMove(board, static_cast<unsigned>(moves()));
+            }
+            ReferenceWell reference(board);
+            if (phase == PhaseLanded) {
+                const BrickPosition at = board.GetPosition();
+                for (const BrickCell& cell : board.GetCurrentBrick().cells) {
+                    const std::int32_t y = at.row + cell.dy;
+                    if (y >= 1) {
+                        reference.Cell(at.column + cell.dx, y) = cell.colour;
+                    }
+                }
+            }
+            const std::int32_t next = board.Step();
+            const bool searched =
+                phase == PhaseLanded || (phase == PhaseCollapse && next != PhaseCollapse);
+            if (searched) {
+                ++searches;
+                if (phase == PhaseCollapse) {
+                    reference.cells = ReferenceWell(board).cells;
+                }
+                const bool found = reference.FindMatches();
+                const std::int32_t expected =
+                    found ? (phase == PhaseLanded ? PhaseClear : PhaseChainClear) : PhaseNewBrick;
+                ASSERT_EQ(next, expected);
+                ASSERT_EQ(FirstMarkDifference(board, reference), "");
+            }
+            if (phase == PhaseLanded) {
+                written = false;
+            }
+            if (next == PhaseNewBrick && phase != PhaseFalling) {
+                const std::int32_t level = board.GetRemovedTotal() / 50 + 1;
+                board.SetNextColourCount(level + 4);
+                if (level > 5) {
+                    board.SwapColours();
+                }
+            }
+        }
+    }
+    EXPECT_GT(searches, 3000);
+}
+
+} // namespace
