@@ -334,9 +334,13 @@ void AtomicFile::RemoveLeftovers() {
         }));
         struct stat opened {};
         struct stat named {};
+        // A second name of the file this save holds locked was made by a save that died
+        // before it could let go of it: no live save can hold that file's lock.
         if (file.IsOpen() &&
             Retried([&] { return calls.StatAt(file.Get(), "", opened, AT_EMPTY_PATH); }) == 0 &&
-            S_ISREG(opened.st_mode) && Retried([&] { return calls.Lock(file.Get()); }) == 0 &&
+            S_ISREG(opened.st_mode) &&
+            ((original.IsOpen() && SameFile(opened, originalStatus)) ||
+             Retried([&] { return calls.Lock(file.Get()); }) == 0) &&
             Retried([&] {
                 return calls.StatAt(folder.Get(), leftover.c_str(), named, AT_SYMLINK_NOFOLLOW);
             }) == 0 &&
