@@ -333,7 +333,12 @@ bool AtomicFile::CreateNew() {
         }
     }
     if (renamed != 0) {
-        return errno == EEXIST ? Refuse(AppearedDuringSave) : Fail(u"creating the file");
+        if (errno == EEXIST) {
+            Refuse(AppearedDuringSave);
+            error.createdByAnother = true;
+            return false;
+        }
+        return Fail(u"creating the file");
     }
     temporary.clear();
     if (!SyncFolder()) {

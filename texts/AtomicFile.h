@@ -17,6 +17,8 @@ struct AtomicFileError {
     int error = 0;
     std::u16string_view step;
     std::u16string_view problem;
+    // Another writer created the file while this save meant to: planning again may succeed.
+    bool createdByAnother = false;
 };
 
 // Replaces a file all at once, the way a save must where other users and other saves are about.

@@ -269,6 +269,75 @@ std::optional<std::u16string> CheckNames(std::u16string_view section,
     return std::nullopt;
 }
 
+// One attempt of WriteProfileStrings with names already checked.
+ProfileWriteResult SaveEntries(std::u16string_view section, std::span<const ProfileEntry> trimmed,
+                               std::u16string_view path, const texts::FileSystemCalls& calls,
+                               bool& createdByAnother) {
+    texts::AtomicFile save(calls);
+    const auto saveFailure = [&] {
+        const texts::AtomicFileError& error = save.Error();
+        if (!error.problem.empty()) {
+            return Failure(path, error.problem);
+        }
+        return Failure(path,
+                       std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").");
+    };
+    // From here to the replace the file is held open, and locked against other writers.
+    if (!save.Open(texts::EncodeUtf8(path))) {
+        return saveFailure();
+    }
+    const texts::FileDescriptor& original = save.Original();
+    EditPlan plan;
+    if (original.IsOpen()) {
+        const SectionScan scan = ScanSection(original, section, trimmed);
+        if (scan.summary.readError != 0) {
+            return Failure(path, ReadFailure(scan.summary.readError));
+        }
+        plan = PlanEdits(scan, section, trimmed);
+        if (plan.edits.empty()) {
+            return {true, {}}; // every value already reads as given
+        }
+        // The replace would succeed on a read-only file; its protection is honoured instead.
+        if (save.ReadOnlyError() != 0) {
+            return Failure(path,
+                           u"the file is read-only (" + ErrorText(save.ReadOnlyError()) + u").");
+        }
+    } else {
+        SectionScan none;
+        none.keys.resize(trimmed.size());
+        plan = PlanEdits(none, section, trimmed);
+    }
+
+    if (!save.Begin()) {
+        return saveFailure();
+    }
+    int readError = 0;
+    std::uint64_t copied = 0;
+    for (const Edit& edit : plan.edits) {
+        const std::string bytes = plan.encoding == texts::PackEncoding::Utf16Le
+                                      ? texts::EncodeUtf16Le(edit.text)
+                                      : texts::EncodeUtf8(edit.text);
+        if (original.IsOpen() && !CopyRange(original, copied, edit.begin, save, readError)) {
+            break;
+        }
+        if (!save.Write(bytes)) {
+            break;
+        }
+        copied = edit.end;
+    }
+    const bool written =
+        readError == 0 && save.Error().error == 0 &&
+        (!original.IsOpen() || CopyRange(original, copied, std::nullopt, save, readError));
+    if (readError != 0) {
+        return Failure(path, ReadFailure(readError));
+    }
+    if (!written || !save.Commit()) {
+        createdByAnother = save.Error().createdByAnother;
+        return saveFailure();
+    }
+    return {true, {}};
+}
+
 } // namespace
 
 std::vector<std::optional<std::u16string>>
@@ -359,67 +428,14 @@ ProfileWriteResult WriteProfileStrings(std::u16string_view section,
     if (trimmed.empty()) {
         return {true, {}};
     }
-
-    texts::AtomicFile save(calls);
-    const auto saveFailure = [&] {
-        const texts::AtomicFileError& error = save.Error();
-        if (!error.problem.empty()) {
-            return Failure(path, error.problem);
+    // A save that finds no file has no lock to wait for: where another creates the file first,
+    // it plans again from what that one wrote.
+    constexpr int Attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        bool createdByAnother = false;
+        ProfileWriteResult result = SaveEntries(section, trimmed, path, calls, createdByAnother);
+        if (result || !createdByAnother || attempt == Attempts) {
+            return result;
         }
-        return Failure(path,
-                       std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").");
-    };
-    // From here to the replace the file is held open, and locked against other writers.
-    if (!save.Open(texts::EncodeUtf8(path))) {
-        return saveFailure();
     }
-    const texts::FileDescriptor& original = save.Original();
-    EditPlan plan;
-    if (original.IsOpen()) {
-        const SectionScan scan = ScanSection(original, section, trimmed);
-        if (scan.summary.readError != 0) {
-            return Failure(path, ReadFailure(scan.summary.readError));
-        }
-        plan = PlanEdits(scan, section, trimmed);
-        if (plan.edits.empty()) {
-            return {true, {}}; // every value already reads as given
-        }
-        // The replace would succeed on a read-only file; its protection is honoured instead.
-        if (save.ReadOnlyError() != 0) {
-            return Failure(path,
-                           u"the file is read-only (" + ErrorText(save.ReadOnlyError()) + u").");
-        }
-    } else {
-        SectionScan none;
-        none.keys.resize(trimmed.size());
-        plan = PlanEdits(none, section, trimmed);
-    }
-
-    if (!save.Begin()) {
-        return saveFailure();
-    }
-    int readError = 0;
-    std::uint64_t copied = 0;
-    for (const Edit& edit : plan.edits) {
-        const std::string bytes = plan.encoding == texts::PackEncoding::Utf16Le
-                                      ? texts::EncodeUtf16Le(edit.text)
-                                      : texts::EncodeUtf8(edit.text);
-        if (original.IsOpen() && !CopyRange(original, copied, edit.begin, save, readError)) {
-            break;
-        }
-        if (!save.Write(bytes)) {
-            break;
-        }
-        copied = edit.end;
-    }
-    const bool written =
-        readError == 0 && save.Error().error == 0 &&
-        (!original.IsOpen() || CopyRange(original, copied, std::nullopt, save, readError));
-    if (readError != 0) {
-        return Failure(path, ReadFailure(readError));
-    }
-    if (!written || !save.Commit()) {
-        return saveFailure();
-    }
-    return {true, {}};
 }

@@ -21,14 +21,14 @@ std::u16string KeyName(int writer, int save) {
     return texts::DecodeUtf8("K" + std::to_string(writer) + "_" + std::to_string(save));
 }
 
-// Several processes save different keys into one pack at the same time: each save plans from
-// the file as the last one left it, so every key of every save is there at the end.
+// Several processes save different keys into one pack at the same time, the first of them
+// creating it: each save plans from the file as the last one left it, so every key of every save
+// is there at the end.
 TEST(SaveLock, WritersInSeveralProcessesLoseNoKey) {
     constexpr int Writers = 4;
     constexpr int SavesEach = 40;
     TempFolder folder;
     const auto pack = folder.File("VelkZobrel.ini");
-    WriteBytes(pack, "[VelkZobrel]\r\n");
     std::vector<std::unique_ptr<ChildProcess>> writers;
     for (int writer = 0; writer < Writers; ++writer) {
         writers.push_back(std::make_unique<ChildProcess>([&, writer] {

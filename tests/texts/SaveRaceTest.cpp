@@ -146,6 +146,23 @@ TEST(SaveLinks, RootDoesNotFollowAnotherUsersLink) {
     EXPECT_NE(ReadBytes(secret).find("START=Go"), std::string::npos);
 }
 
+// Two saves create one new pack at once; the one that comes second keeps what the first wrote
+// and adds its own keys, as it would had it come after.
+TEST(SaveSwap, APackCreatedByAnotherDuringTheSaveIsPlannedAgain) {
+    TempFolder folder;
+    const auto pack = folder.File("VelkZobrel.ini");
+    StepCalls calls;
+    calls.before = [&](Call call, int) {
+        if (call == Call::RenameNoReplace && calls.Count(Call::RenameNoReplace) == 1) {
+            ASSERT_TRUE(WritePrivateProfileStringW(Section, u"OTHER", u"first", U16(pack)));
+        }
+    };
+    const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack), calls);
+    EXPECT_TRUE(result) << Utf8(result.reason);
+    EXPECT_EQ(ReadBytes(pack), "[VelkZobrel]\r\nOTHER=first\r\nSTART=Go\r\nSCORE=Points\r\n");
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+}
+
 struct InterruptCase {
     const char* label;
     bool existing;
