@@ -63,6 +63,10 @@ bool AtomicFile::Begin() {
     if (!folder.IsOpen()) {
         return false;
     }
+    if (readOnlyError != 0) {
+        errno = readOnlyError;
+        return Fail(u"opening the file for writing");
+    }
     // Read for the leftovers of dead saves and synced after the replace. A folder that may be
     // written but not read (mode 0300) still takes the save, which then goes unsynced.
     readableFolder = FileDescriptor(Retried(

@@ -27,9 +27,10 @@ struct AtomicFileError {
 // first read to the replace, and every later step names the file relative to that folder. A
 // symbolic link is followed only when it belongs to the user running the program or to root;
 // one that points nowhere is refused rather than followed into a new file. Writers take turns:
-// Open waits a few seconds at most for the writers' lock on the file (see Lock in the .cpp for
-// how the lock outlives the replace), so the caller plans its change from the file as the last
-// writer left it. Readers take no lock, since they only ever see a whole old or whole new file.
+// Open waits a few seconds at most for the writers' lock on the file (see Lock in
+// AtomicFileLookup.cpp for how the lock outlives the replace), so the caller plans its change from
+// the file as the last writer left it. Readers take no lock, since they only ever see a whole old
+// or whole new file.
 //
 // Begin creates a temporary file beside the target; Commit syncs it and swaps it with the target
 // (or renames it over the target), then syncs the folder. If the name has come to mean another
@@ -52,7 +53,8 @@ public:
     // Zero when the file may be replaced; otherwise why it may not (the file is read-only).
     [[nodiscard]] int ReadOnlyError() const { return readOnlyError; }
 
-    // Creates the temporary file (after Open), first removing those of saves that died.
+    // Creates the temporary file (after Open), first removing those of saves that died. Fails
+    // for a read-only file.
     bool Begin();
     // Open and Begin in one, for a file whose old content does not matter.
     bool Begin(const std::string& path) { return Open(path) && Begin(); }
