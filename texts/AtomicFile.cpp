@@ -3,9 +3,9 @@
 #include "texts/AtomicFileCalls.h"
 
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <memory>
 #include <unistd.h>
 #include <utility>

@@ -3,8 +3,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <fcntl.h>
-#include <limits.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
