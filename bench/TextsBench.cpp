@@ -2,10 +2,12 @@
 // - the table from a typical pack and from a 1 MB pack whose section comes last, against one
 //   plain read of the same file, line by line (target for the large pack: 3x);
 // - the editor's Save of all eleven fields into a 10 MB pack, against one atomic replacement of
-//   a file of that size (target: 3x).
+//   a file of that size (target: 3x);
+// - a small save with the writers' lock, against the same save without it (target: 1.1x).
 // Each iteration times the work and its floor alike, so the ratio compares them under the same
 // conditions of the run.
 #include "texts/AtomicFile.h"
+#include "texts/FileSystemCalls.h"
 #include "texts/LanguagePack.h"
 #include "texts/ProfileString.h"
 #include "texts/TextTable.h"
@@ -198,5 +200,46 @@ void EditorSaveOfLargePack(benchmark::State& state) {
     ReportRatio(state, save, floor);
 }
 BENCHMARK(EditorSaveOfLargePack)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The real calls, except that the writers' lock is granted without asking the system.
+class CallsWithoutTheLock : public texts::FileSystemCalls {
+public:
+    int Lock(int /*fd*/) const override { return 0; }
+};
+
+// A small save of one changed key, with the writers' lock and, as the floor, without it: what
+// taking turns costs a save that has no one to wait for.
+void SmallSaveWithTheLock(benchmark::State& state) {
+    const auto pack = Folder().path / "small.ini";
+    WriteWhole(pack, TypicalSection);
+    const std::u16string path = pack.u16string();
+    const CallsWithoutTheLock unlocked;
+    Clock::duration locked{};
+    Clock::duration floor{};
+    int round = 0;
+    for (auto _ : state) {
+        const std::u16string first = round % 2 == 0 ? u"Go" : u"Start";
+        const std::u16string second = round % 2 == 0 ? u"Begin" : u"Again";
+        ++round;
+        const ProfileEntry withLock{u"START", first};
+        const ProfileEntry withoutLock{u"START", second};
+        const auto start = Clock::now();
+        const bool savedWithLock =
+            bool(WriteProfileStrings(PackSection, std::span(&withLock, 1), path));
+        const auto saved = Clock::now();
+        const bool savedWithout =
+            bool(WriteProfileStrings(PackSection, std::span(&withoutLock, 1), path, unlocked));
+        const auto end = Clock::now();
+        if (!savedWithLock || !savedWithout) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        locked += saved - start;
+        floor += end - saved;
+        state.SetIterationTime(std::chrono::duration<double>(saved - start).count());
+    }
+    ReportRatio(state, locked, floor);
+}
+BENCHMARK(SmallSaveWithTheLock)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,69 +1,34 @@
 #include "texts/AtomicFile.h"
 
+#include "texts/AtomicFileCalls.h"
+
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
+#include <climits>
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <memory>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace texts {
+
+using atomic_file::ChangedDuringSave;
+using atomic_file::NoLocksHere;
+using atomic_file::Retried;
+using atomic_file::SameFile;
 
 namespace {
 
 constexpr std::size_t BufferSize = std::size_t{64} * 1024;
-constexpr int MaxLinkDepth = 40;
+constexpr std::size_t DefaultLongestName = NAME_MAX;
+constexpr std::u16string_view AppearedDuringSave =
+    u"the file changed during the save: another program created it, and that file is left as it "
+    u"is.";
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The file a chain of symbolic links ends at, existing or not.
-bool FollowLinks(std::string& path, int& error) {
-    for (int depth = 0; depth < MaxLinkDepth; ++depth) {
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return true;
-        }
-        std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1,
-                         '\0');
-        const ssize_t size = ::readlink(path.c_str(), link.data(), link.size());
-        if (size < 0) {
-            error = errno;
-            return false;
-        }
-        link.resize(static_cast<std::size_t>(size));
-        if (link.empty() || link.front() != '/') {
-            std::string relative = FolderOf(path);
-            relative += '/';
-            relative += link;
-            link = std::move(relative);
-        }
-        path = std::move(link);
-    }
-    error = ELOOP;
-    return false;
-}
-
-std::string TemporaryName(const std::string& target, unsigned attempt) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    auto mix =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    mix ^= (static_cast<std::uint64_t>(::getpid()) << 32) ^ (attempt * 0x9E3779B97F4A7C15ULL);
-    std::string suffix;
-    for (int i = 0; i < 8; ++i) {
-        suffix.push_back("abcdefghijklmnopqrstuvwxyz0123456789"[mix % 36]);
-        mix /= 36;
-    }
-    return folder + "." + base + "." + suffix;
-}
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
 
 } // namespace
 
@@ -72,7 +37,13 @@ AtomicFile::~AtomicFile() {
 }
 
 bool AtomicFile::Fail(std::u16string_view step) {
-    error = {errno, step};
+    error = {errno, step, {}};
+    Discard();
+    return false;
+}
+
+bool AtomicFile::Refuse(std::u16string_view problem, int errorNumber) {
+    error = {errorNumber, {}, problem};
     Discard();
     return false;
 }
@@ -83,40 +54,97 @@ void AtomicFile::Discard() {
         fd = -1;
     }
     if (!temporary.empty()) {
-        calls.Unlink(temporary.c_str());
+        Retried([&] { return calls.Unlink(folder.Get(), temporary.c_str()); });
         temporary.clear();
     }
 }
 
-bool AtomicFile::Begin(const std::string& path) {
-    target = path;
-    int linkError = 0;
-    if (!FollowLinks(target, linkError)) {
-        errno = linkError;
-        return Fail(u"following the symbolic link");
+bool AtomicFile::Begin() {
+    if (!folder.IsOpen()) {
+        return false;
     }
-    struct stat status {};
-    targetExists = ::stat(target.c_str(), &status) == 0;
-    if (targetExists) {
-        targetMode = status.st_mode & 07777;
-        targetOwner = status.st_uid;
-        targetGroup = status.st_gid;
+    if (readOnlyError != 0) {
+        errno = readOnlyError;
+        return Fail(u"opening the file for writing");
     }
+    // Read for the leftovers of dead saves and synced after the replace. A folder that may be
+    // written but not read (mode 0300) still takes the save, which then goes unsynced.
+    readableFolder = FileDescriptor(Retried(
+        [&] { return calls.OpenAt(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); }));
+    if (!readableFolder.IsOpen() && errno != EACCES && errno != EPERM) {
+        return Fail(u"opening the folder");
+    }
+    const long longest = ::fpathconf(folder.Get(), _PC_NAME_MAX);
+    saveNames.emplace(name, longest > 0 ? static_cast<std::size_t>(longest) : DefaultLongestName);
+    RemoveLeftovers();
+
     // The content of an existing file stays private until its own permissions are set; a new
     // file gets the usual ones, as the umask allows.
-    const mode_t mode = targetExists ? 0600 : 0666;
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = TemporaryName(target, attempt);
-        fd = calls.Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    const mode_t mode = original.IsOpen() ? 0600 : 0666;
+    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        const std::string candidate = saveNames->Make(attempt);
+        fd = Retried([&] {
+            return calls.OpenAt(folder.Get(), candidate.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        });
         if (fd >= 0) {
-            temporary = name;
-            return true;
-        }
-        if (errno != EEXIST) {
+            temporary = candidate;
+        } else if (errno != EEXIST) {
             break;
         }
     }
-    return Fail(u"creating a temporary file beside it");
+    if (fd < 0) {
+        return Fail(u"creating a temporary file beside it");
+    }
+    // The lock tells a later save that this one is alive and its temporary file is no leftover.
+    if (Retried([&] { return calls.Lock(fd); }) != 0 && !NoLocksHere(errno)) {
+        return Fail(u"locking the temporary file");
+    }
+    return true;
+}
+
+// A temporary file whose lock can be taken belongs to no live save: a save that died left it,
+// holding the new content it did not finish or the old file it had swapped out.
+void AtomicFile::RemoveLeftovers() {
+    if (!readableFolder.IsOpen()) {
+        return;
+    }
+    const int listing = ::fcntl(readableFolder.Get(), F_DUPFD_CLOEXEC, 0);
+    if (listing < 0) {
+        return;
+    }
+    const std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(listing));
+    if (!directory) {
+        ::close(listing);
+        return;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        if (saveNames->IsOurs(entry->d_name)) {
+            leftovers.emplace_back(entry->d_name);
+        }
+    }
+    for (const std::string& leftover : leftovers) {
+        const FileDescriptor file(Retried([&] {
+            return calls.OpenAt(folder.Get(), leftover.c_str(),
+                                O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        }));
+        struct stat opened {};
+        struct stat named {};
+        // A second name of the file this save holds locked was made by a save that died
+        // before it could let go of it: no live save can hold that file's lock.
+        if (file.IsOpen() &&
+            Retried([&] { return calls.StatAt(file.Get(), "", opened, AT_EMPTY_PATH); }) == 0 &&
+            S_ISREG(opened.st_mode) &&
+            ((original.IsOpen() && SameFile(opened, originalStatus)) ||
+             Retried([&] { return calls.Lock(file.Get()); }) == 0) &&
+            Retried([&] {
+                return calls.StatAt(folder.Get(), leftover.c_str(), named, AT_SYMLINK_NOFOLLOW);
+            }) == 0 &&
+            SameFile(opened, named)) {
+            Retried([&] { return calls.Unlink(folder.Get(), leftover.c_str()); });
+        }
+    }
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
@@ -141,10 +169,8 @@ bool AtomicFile::Write(std::string_view bytes) {
 bool AtomicFile::Flush() {
     std::size_t done = 0;
     while (done < buffer.size()) {
-        const ssize_t count = calls.Write(fd, buffer.data() + done, buffer.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t count =
+            Retried([&] { return calls.Write(fd, buffer.data() + done, buffer.size() - done); });
         if (count <= 0) {
             if (count == 0) {
                 errno = EIO;
@@ -158,105 +184,192 @@ bool AtomicFile::Flush() {
 }
 
 bool AtomicFile::SyncFolder() {
-    const std::string folder = FolderOf(target);
-    const int folderFd = calls.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (folderFd < 0) {
-        return false;
+    if (!readableFolder.IsOpen()) {
+        return true; // nothing can open it for a sync; the rename stands as the system made it
     }
     // EINVAL: the file system has no sync for folders; there is nothing more to make durable.
-    if (calls.Fsync(folderFd) != 0 && errno != EINVAL) {
+    if (Retried([&] { return calls.Fsync(readableFolder.Get()); }) != 0 && errno != EINVAL) {
         const int syncError = errno;
-        calls.Close(folderFd);
+        calls.Close(readableFolder.Release());
         errno = syncError;
         return false;
     }
-    return calls.Close(folderFd) == 0;
+    // EINTR from close: the descriptor is gone and nothing of it was lost.
+    return calls.Close(readableFolder.Release()) == 0 || errno == EINTR;
 }
 
 bool AtomicFile::Commit() {
     if (fd < 0 || !Flush()) {
         return false;
     }
-    if (targetExists) {
+    if (original.IsOpen()) {
+        const uid_t owner = originalStatus.st_uid;
+        const gid_t group = originalStatus.st_gid;
         struct stat own {};
-        if (::fstat(fd, &own) == 0 && (own.st_uid != targetOwner || own.st_gid != targetGroup) &&
-            calls.Fchown(fd, targetOwner, targetGroup) != 0) {
+        if (Retried([&] { return calls.StatAt(fd, "", own, AT_EMPTY_PATH); }) != 0) {
+            return Fail(u"keeping the owner of the file");
+        }
+        if ((own.st_uid != owner || own.st_gid != group) &&
+            Retried([&] { return calls.Fchown(fd, owner, group); }) != 0) {
             // Only root gives a file away; an owner who is in the file's group keeps that.
             if (errno != EPERM ||
-                (calls.Fchown(fd, static_cast<uid_t>(-1), targetGroup) != 0 && errno != EPERM)) {
+                (Retried([&] { return calls.Fchown(fd, static_cast<uid_t>(-1), group); }) != 0 &&
+                 errno != EPERM)) {
                 return Fail(u"keeping the owner of the file");
             }
         }
         // After the owner: a change of owner clears the set-id bits.
-        if (calls.Fchmod(fd, targetMode) != 0) {
+        if (Retried([&] { return calls.Fchmod(fd, originalStatus.st_mode & 07777); }) != 0) {
             return Fail(u"keeping the permissions of the file");
         }
     }
-    if (calls.Fsync(fd) != 0) {
+    if (Retried([&] { return calls.Fsync(fd); }) != 0) {
         return Fail(u"syncing the new content to disk");
     }
+    // A second descriptor keeps the temporary file's lock while the first is closed, which is
+    // where a network file system reports a failed write.
+    temporaryLock = FileDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     const int closing = fd;
     fd = -1;
-    if (calls.Close(closing) != 0) {
+    if (calls.Close(closing) != 0 && errno != EINTR) {
         return Fail(u"closing the new content");
     }
+    return original.IsOpen() ? ReplaceExisting() : CreateNew();
+}
 
-    if (targetExists && calls.Exchange(temporary.c_str(), target.c_str()) == 0) {
-        // The old file now has the temporary name: until the folder is synced it is the way back.
+bool AtomicFile::ReplaceExisting() {
+    // Only a program that ignores the writers' lock can have put another file in its place.
+    const std::optional<bool> unchanged = NameIsOriginal(name.c_str());
+    if (!unchanged) {
+        return Fail(u"replacing the file");
+    }
+    if (!*unchanged) {
+        return Refuse(ChangedDuringSave);
+    }
+    const auto exchange = [&] {
+        return Retried(
+            [&] { return calls.Exchange(folder.Get(), temporary.c_str(), name.c_str()); });
+    };
+    if (exchange() == 0) {
+        // The temporary name now holds what the name held: the file read, unless another file
+        // took the name in the instant before, which then goes back.
+        const std::optional<bool> swapped = NameIsOriginal(temporary.c_str());
+        if (!swapped || !*swapped) {
+            const int lookupError = errno;
+            if (exchange() != 0) {
+                temporary.clear(); // it is the other program's file, or the old one: kept
+            }
+            errno = lookupError;
+            return swapped ? Refuse(ChangedDuringSave) : Fail(u"replacing the file");
+        }
+        // Until the folder is synced, the old file under the temporary name is the way back.
         if (!SyncFolder()) {
             const int syncError = errno;
-            if (calls.Exchange(temporary.c_str(), target.c_str()) != 0) {
+            if (exchange() != 0) {
                 temporary.clear(); // it holds the old content now: never removed
             }
             errno = syncError;
             return Fail(u"syncing the folder");
         }
-        calls.Unlink(temporary.c_str());
+        Retried([&] { return calls.Unlink(folder.Get(), temporary.c_str()); });
         temporary.clear();
         return true;
     }
-    if (targetExists && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         return Fail(u"replacing the file");
     }
     // Without exchange, a second name for the old file is the way back until the folder is
     // synced; a file system without hard links goes without.
     std::string oldFile;
-    if (targetExists && !LinkOldFile(oldFile)) {
+    if (!LinkOldFile(oldFile)) {
         return Fail(u"keeping the old file until the new one is in place");
     }
-    if (calls.Rename(temporary.c_str(), target.c_str()) != 0) {
-        const int renameError = errno;
+    const auto unlinkOld = [&] {
         if (!oldFile.empty()) {
-            calls.Unlink(oldFile.c_str());
+            Retried([&] { return calls.Unlink(folder.Get(), oldFile.c_str()); });
+            oldFile.clear();
         }
+    };
+    if (!oldFile.empty()) {
+        const std::optional<bool> linked = NameIsOriginal(oldFile.c_str());
+        if (!linked || !*linked) {
+            const int lookupError = errno;
+            unlinkOld();
+            errno = lookupError;
+            return linked ? Refuse(ChangedDuringSave) : Fail(u"replacing the file");
+        }
+    }
+    if (Retried([&] { return calls.Rename(folder.Get(), temporary.c_str(), name.c_str()); }) != 0) {
+        const int renameError = errno;
+        unlinkOld();
         errno = renameError;
-        return Fail(targetExists ? u"replacing the file" : u"creating the file");
+        return Fail(u"replacing the file");
     }
     temporary.clear();
     if (!SyncFolder()) {
         const int syncError = errno;
-        if (!targetExists) {
-            calls.Unlink(target.c_str());
-        } else if (!oldFile.empty() && calls.Rename(oldFile.c_str(), target.c_str()) == 0) {
+        if (!oldFile.empty() &&
+            Retried([&] { return calls.Rename(folder.Get(), oldFile.c_str(), name.c_str()); }) ==
+                0) {
             oldFile.clear();
         }
-        if (!oldFile.empty()) {
-            calls.Unlink(oldFile.c_str());
-        }
-        error = {syncError, u"syncing the folder"};
+        unlinkOld();
+        error = {syncError, u"syncing the folder", {}};
         return false;
     }
-    if (!oldFile.empty()) {
-        calls.Unlink(oldFile.c_str());
+    unlinkOld();
+    return true;
+}
+
+bool AtomicFile::CreateNew() {
+    int renamed = Retried(
+        [&] { return calls.RenameNoReplace(folder.Get(), temporary.c_str(), name.c_str()); });
+    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+        // Without that flag a hard link takes the name only where it is free; a file system
+        // without hard links gets a plain rename.
+        renamed =
+            Retried([&] { return calls.Link(folder.Get(), temporary.c_str(), name.c_str()); });
+        if (renamed == 0) {
+            Retried([&] { return calls.Unlink(folder.Get(), temporary.c_str()); });
+        } else if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS || errno == EMLINK) {
+            renamed = Retried(
+                [&] { return calls.Rename(folder.Get(), temporary.c_str(), name.c_str()); });
+        }
+    }
+    if (renamed != 0) {
+        if (errno == EEXIST) {
+            Refuse(AppearedDuringSave);
+            error.createdByAnother = true;
+            return false;
+        }
+        return Fail(u"creating the file");
+    }
+    temporary.clear();
+    if (!SyncFolder()) {
+        const int syncError = errno;
+        struct stat created {};
+        struct stat named {};
+        if (Retried([&] {
+                return calls.StatAt(temporaryLock.Get(), "", created, AT_EMPTY_PATH);
+            }) == 0 &&
+            Retried([&] {
+                return calls.StatAt(folder.Get(), name.c_str(), named, AT_SYMLINK_NOFOLLOW);
+            }) == 0 &&
+            SameFile(created, named)) {
+            Retried([&] { return calls.Unlink(folder.Get(), name.c_str()); });
+        }
+        error = {syncError, u"syncing the folder", {}};
+        return false;
     }
     return true;
 }
 
-bool AtomicFile::LinkOldFile(std::string& name) {
+bool AtomicFile::LinkOldFile(std::string& oldName) {
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = TemporaryName(target, attempt + 1000);
-        if (calls.Link(target.c_str(), candidate.c_str()) == 0) {
-            name = candidate;
+        const std::string candidate = saveNames->Make(attempt + 1000);
+        if (Retried([&] { return calls.Link(folder.Get(), name.c_str(), candidate.c_str()); }) ==
+            0) {
+            oldName = candidate;
             return true;
         }
         if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS || errno == EMLINK) {

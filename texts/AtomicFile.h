@@ -1,25 +1,44 @@
 #pragma once
 
+#include "texts/FileDescriptor.h"
 #include "texts/FileSystemCalls.h"
+#include "texts/SaveNames.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace texts {
 
-// What went wrong in a replacement: the errno and the step, for the user.
+// What went wrong in a replacement: either a step and its errno, or a problem that no errno
+// describes, in a sentence for the user.
 struct AtomicFileError {
     int error = 0;
     std::u16string_view step;
+    std::u16string_view problem;
+    // Another writer created the file while this save meant to: planning again may succeed.
+    bool createdByAnother = false;
 };
 
-// Replaces a file all at once: the new content goes into a temporary file beside the target,
-// which is synced and then swapped with it (or renamed over it), and the folder is synced
-// after. When Commit fails the target keeps every byte it had (on a file system with neither
-// exchange nor hard links, a failed sync of the folder comes too late for that, and the new
-// file stays whole in its place); whatever fails, no temporary file is left. A
-// symbolic link is followed to its target and stays a link. An existing file keeps its
-// permissions and, where the system allows it, its owner and group.
+// Replaces a file all at once, the way a save must where other users and other saves are about.
+//
+// Open looks the path up once: it holds the file's folder and the file itself open from the
+// first read to the replace, and every later step names the file relative to that folder. A
+// symbolic link is followed only when it belongs to the user running the program or to root;
+// one that points nowhere is refused rather than followed into a new file. Writers take turns:
+// Open waits a few seconds at most for the writers' lock on the file (see Lock in
+// AtomicFileLookup.cpp for how the lock outlives the replace), so the caller plans its change from
+// the file as the last writer left it. Readers take no lock, since they only ever see a whole old
+// or whole new file.
+//
+// Begin creates a temporary file beside the target; Commit syncs it and swaps it with the target
+// (or renames it over the target), then syncs the folder. If the name has come to mean another
+// file meanwhile, that file is put back and the save fails. When Commit fails the target keeps
+// every byte it had (on a file system with neither exchange nor hard links, a failed sync of the
+// folder comes too late for that, and the new file stays whole in its place). No temporary file
+// outlives a save that returns, and those of a save that died are removed by the next one.
+// An existing file keeps its permissions and, where the system allows it, its owner and group.
 class AtomicFile {
 public:
     explicit AtomicFile(const FileSystemCalls& calls = RealFileSystemCalls()) : calls(calls) {}
@@ -27,8 +46,18 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();
 
-    // Creates the temporary file for the file at path.
-    bool Begin(const std::string& path);
+    // Finds the file at path and, where it may be written, locks it. A missing file is fine.
+    bool Open(const std::string& path);
+    // The file as Open found it, positioned anywhere; not open when there was none.
+    [[nodiscard]] const FileDescriptor& Original() const { return original; }
+    // Zero when the file may be replaced; otherwise why it may not (the file is read-only).
+    [[nodiscard]] int ReadOnlyError() const { return readOnlyError; }
+
+    // Creates the temporary file (after Open), first removing those of saves that died. Fails
+    // for a read-only file.
+    bool Begin();
+    // Open and Begin in one, for a file whose old content does not matter.
+    bool Begin(const std::string& path) { return Open(path) && Begin(); }
     // Buffered: a failure may show only at a later Write or at Commit.
     bool Write(std::string_view bytes);
     bool Commit();
@@ -36,21 +65,36 @@ public:
     [[nodiscard]] const AtomicFileError& Error() const { return error; }
 
 private:
+    enum class Found { File, Again, Failed };
+    Found OpenName();
+    bool Lock(const FileDescriptor& file);
+    // Whether name names the file read; nothing when that cannot be found out (errno says why).
+    [[nodiscard]] std::optional<bool> NameIsOriginal(const char* name) const;
+    void RemoveLeftovers();
+
     bool Fail(std::u16string_view step);
+    bool Refuse(std::u16string_view problem, int errorNumber = 0);
     bool Flush();
     bool SyncFolder();
+    bool ReplaceExisting();
+    bool CreateNew();
     // A second name for the old file, or none where the file system has no hard links.
     bool LinkOldFile(std::string& name);
     void Discard();
 
     const FileSystemCalls& calls;
-    std::string target;
+    std::string folderPath;
+    std::string name;              // of the target, in its folder
+    FileDescriptor folder;         // looked up once, for every later step
+    FileDescriptor readableFolder; // for listing and syncing; not open where the folder is 0300
+    FileDescriptor original;
+    struct stat originalStatus {};
+    int readOnlyError = 0;
+    std::optional<SaveNames> saveNames;
+
     std::string temporary;
     int fd = -1;
-    bool targetExists = false;
-    mode_t targetMode = 0;
-    uid_t targetOwner = 0;
-    gid_t targetGroup = 0;
+    FileDescriptor temporaryLock; // holds the temporary file's lock after fd is closed
     std::string buffer;
     AtomicFileError error;
 };

@@ -2,13 +2,28 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace texts {
 
-int FileSystemCalls::Open(const char* path, int flags, mode_t mode) const {
-    return ::open(path, flags, mode);
+int FileSystemCalls::OpenAt(int folder, const char* name, int flags, mode_t mode) const {
+    return ::openat(folder, name, flags, mode);
+}
+
+int FileSystemCalls::StatAt(int folder, const char* name, struct stat& status, int flags) const {
+    return ::fstatat(folder, name, &status, flags);
+}
+
+ssize_t FileSystemCalls::ReadLinkAt(int folder, const char* name, char* buffer,
+                                    std::size_t size) const {
+    return ::readlinkat(folder, name, buffer, size);
+}
+
+int FileSystemCalls::Lock(int fd) const {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET; // l_start and l_len 0: the whole file, however long it grows
+    return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 ssize_t FileSystemCalls::Write(int fd, const void* data, std::size_t size) const {
@@ -31,20 +46,24 @@ int FileSystemCalls::Close(int fd) const {
     return ::close(fd);
 }
 
-int FileSystemCalls::Rename(const char* from, const char* to) const {
-    return ::rename(from, to);
+int FileSystemCalls::Rename(int folder, const char* from, const char* to) const {
+    return ::renameat(folder, from, folder, to);
 }
 
-int FileSystemCalls::Exchange(const char* first, const char* second) const {
-    return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
+int FileSystemCalls::RenameNoReplace(int folder, const char* from, const char* to) const {
+    return ::renameat2(folder, from, folder, to, RENAME_NOREPLACE);
 }
 
-int FileSystemCalls::Link(const char* existing, const char* name) const {
-    return ::link(existing, name);
+int FileSystemCalls::Exchange(int folder, const char* first, const char* second) const {
+    return ::renameat2(folder, first, folder, second, RENAME_EXCHANGE);
 }
 
-int FileSystemCalls::Unlink(const char* path) const {
-    return ::unlink(path);
+int FileSystemCalls::Link(int folder, const char* existing, const char* name) const {
+    return ::linkat(folder, existing, folder, name, 0);
+}
+
+int FileSystemCalls::Unlink(int folder, const char* name) const {
+    return ::unlinkat(folder, name, 0);
 }
 
 const FileSystemCalls& RealFileSystemCalls() {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace texts {
 
 // The system calls through which a file is replaced. Saving goes through the real ones; tests
-// pass their own to make any single call fail.
+// pass their own to make any single call fail, be interrupted or meet a change made by someone
+// else. Names are relative to the descriptor of their folder, so a path is looked up once.
 class FileSystemCalls {
 public:
     FileSystemCalls() = default;
@@ -15,17 +17,25 @@ public:
     virtual ~FileSystemCalls() = default;
 
     // Each returns what the system call returns and leaves its errno.
-    virtual int Open(const char* path, int flags, mode_t mode) const;
+    virtual int OpenAt(int folder, const char* name, int flags, mode_t mode) const;
+    // fstatat; an empty name with AT_EMPTY_PATH describes the descriptor itself.
+    virtual int StatAt(int folder, const char* name, struct stat& status, int flags) const;
+    virtual ssize_t ReadLinkAt(int folder, const char* name, char* buffer, std::size_t size) const;
+    // Takes a write lock on the whole file for the open file description, without waiting:
+    // fails with EAGAIN while another holds one.
+    virtual int Lock(int fd) const;
     virtual ssize_t Write(int fd, const void* data, std::size_t size) const;
     virtual int Fsync(int fd) const;
     virtual int Fchown(int fd, uid_t owner, gid_t group) const;
     virtual int Fchmod(int fd, mode_t mode) const;
     virtual int Close(int fd) const;
-    virtual int Rename(const char* from, const char* to) const;
+    virtual int Rename(int folder, const char* from, const char* to) const;
+    // Fails with EEXIST when `to` exists, and with EINVAL where the file system cannot tell.
+    virtual int RenameNoReplace(int folder, const char* from, const char* to) const;
     // Swaps the two names at once; fails with EINVAL where the file system cannot.
-    virtual int Exchange(const char* first, const char* second) const;
-    virtual int Link(const char* existing, const char* name) const;
-    virtual int Unlink(const char* path) const;
+    virtual int Exchange(int folder, const char* first, const char* second) const;
+    virtual int Link(int folder, const char* existing, const char* name) const;
+    virtual int Unlink(int folder, const char* name) const;
 };
 
 const FileSystemCalls& RealFileSystemCalls();

@@ -205,6 +205,17 @@ EditPlan PlanEdits(const SectionScan& scan, std::u16string_view section,
     return plan;
 }
 
+// A read error of its own: the file ended before the bytes that its scan had seen.
+constexpr int FileShrank = -1;
+
+std::u16string ReadFailure(int readError) {
+    if (readError == FileShrank) {
+        return u"the file became shorter while it was being saved (another program changed it); "
+               u"it is left as that program made it.";
+    }
+    return u"the file cannot be read (" + ErrorText(readError) + u").";
+}
+
 // Copies the bytes [from, to) of the file, or to its end when `to` is empty, into the save. A
 // failed read leaves its errno in readError; a failed write shows in the save's own error.
 bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
@@ -227,7 +238,7 @@ bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
         if (count == 0) {
             // The file shrank under us: what it held is no longer known.
             if (to) {
-                readError = EIO;
+                readError = FileShrank;
                 return false;
             }
             return true;
@@ -257,6 +268,75 @@ std::optional<std::u16string> CheckNames(std::u16string_view section,
         }
     }
     return std::nullopt;
+}
+
+// One attempt of WriteProfileStrings with names already checked.
+ProfileWriteResult SaveEntries(std::u16string_view section, std::span<const ProfileEntry> trimmed,
+                               std::u16string_view path, const texts::FileSystemCalls& calls,
+                               bool& createdByAnother) {
+    texts::AtomicFile save(calls);
+    const auto saveFailure = [&] {
+        const texts::AtomicFileError& error = save.Error();
+        if (!error.problem.empty()) {
+            return Failure(path, error.problem);
+        }
+        return Failure(path,
+                       std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").");
+    };
+    // From here to the replace the file is held open, and locked against other writers.
+    if (!save.Open(texts::EncodePath(path))) {
+        return saveFailure();
+    }
+    const texts::FileDescriptor& original = save.Original();
+    EditPlan plan;
+    if (original.IsOpen()) {
+        const SectionScan scan = ScanSection(original, section, trimmed);
+        if (scan.summary.readError != 0) {
+            return Failure(path, ReadFailure(scan.summary.readError));
+        }
+        plan = PlanEdits(scan, section, trimmed);
+        if (plan.edits.empty()) {
+            return {true, {}}; // every value already reads as given
+        }
+        // The replace would succeed on a read-only file; its protection is honoured instead.
+        if (save.ReadOnlyError() != 0) {
+            return Failure(path,
+                           u"the file is read-only (" + ErrorText(save.ReadOnlyError()) + u").");
+        }
+    } else {
+        SectionScan none;
+        none.keys.resize(trimmed.size());
+        plan = PlanEdits(none, section, trimmed);
+    }
+
+    if (!save.Begin()) {
+        return saveFailure();
+    }
+    int readError = 0;
+    std::uint64_t copied = 0;
+    for (const Edit& edit : plan.edits) {
+        const std::string bytes = plan.encoding == texts::PackEncoding::Utf16Le
+                                      ? texts::EncodeUtf16Le(edit.text)
+                                      : texts::EncodeUtf8(edit.text);
+        if (original.IsOpen() && !CopyRange(original, copied, edit.begin, save, readError)) {
+            break;
+        }
+        if (!save.Write(bytes)) {
+            break;
+        }
+        copied = edit.end;
+    }
+    const bool written =
+        readError == 0 && save.Error().error == 0 &&
+        (!original.IsOpen() || CopyRange(original, copied, std::nullopt, save, readError));
+    if (readError != 0) {
+        return Failure(path, ReadFailure(readError));
+    }
+    if (!written || !save.Commit()) {
+        createdByAnother = save.Error().createdByAnother;
+        return saveFailure();
+    }
+    return {true, {}};
 }
 
 } // namespace
@@ -349,71 +429,14 @@ ProfileWriteResult WriteProfileStrings(std::u16string_view section,
     if (trimmed.empty()) {
         return {true, {}};
     }
-
-    const std::string fileName = texts::EncodePath(path);
-    texts::OpenedFile opened = texts::OpenRegularFileForReading(fileName);
-    EditPlan plan;
-    switch (opened.result) {
-    case texts::OpenResult::Opened: {
-        const SectionScan scan = ScanSection(opened.file, section, trimmed);
-        if (scan.summary.readError != 0) {
-            return Failure(path, u"the file cannot be read (" + ErrorText(scan.summary.readError) +
-                                     u").");
+    // A save that finds no file has no lock to wait for: where another creates the file first,
+    // it plans again from what that one wrote.
+    constexpr int Attempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        bool createdByAnother = false;
+        ProfileWriteResult result = SaveEntries(section, trimmed, path, calls, createdByAnother);
+        if (result || !createdByAnother || attempt == Attempts) {
+            return result;
         }
-        plan = PlanEdits(scan, section, trimmed);
-        if (plan.edits.empty()) {
-            return {true, {}}; // every value already reads as given
-        }
-        // The replace would succeed on a read-only file; its protection is honoured instead.
-        if (::access(fileName.c_str(), W_OK) != 0) {
-            return Failure(path, u"the file is read-only (" + ErrorText(errno) + u").");
-        }
-        break;
     }
-    case texts::OpenResult::Missing: {
-        SectionScan none;
-        none.keys.resize(trimmed.size());
-        plan = PlanEdits(none, section, trimmed);
-        break;
-    }
-    case texts::OpenResult::NotRegularFile:
-        return Failure(path, opened.error == EISDIR ? u"a folder of that name is in the way."
-                                                    : u"it is not a regular file.");
-    case texts::OpenResult::Failed:
-        return Failure(path, u"the file cannot be read (" + ErrorText(opened.error) + u").");
-    }
-
-    texts::AtomicFile save(calls);
-    const auto saveFailure = [&] {
-        const texts::AtomicFileError& error = save.Error();
-        return Failure(path,
-                       std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").");
-    };
-    if (!save.Begin(fileName)) {
-        return saveFailure();
-    }
-    int readError = 0;
-    std::uint64_t copied = 0;
-    for (const Edit& edit : plan.edits) {
-        const std::string bytes = plan.encoding == texts::PackEncoding::Utf16Le
-                                      ? texts::EncodeUtf16Le(edit.text)
-                                      : texts::EncodeUtf8(edit.text);
-        if (opened.file.IsOpen() && !CopyRange(opened.file, copied, edit.begin, save, readError)) {
-            break;
-        }
-        if (!save.Write(bytes)) {
-            break;
-        }
-        copied = edit.end;
-    }
-    const bool written =
-        readError == 0 && save.Error().error == 0 &&
-        (!opened.file.IsOpen() || CopyRange(opened.file, copied, std::nullopt, save, readError));
-    if (readError != 0) {
-        return Failure(path, u"the file cannot be read (" + ErrorText(readError) + u").");
-    }
-    if (!written || !save.Commit()) {
-        return saveFailure();
-    }
-    return {true, {}};
 }

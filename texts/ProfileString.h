@@ -60,7 +60,9 @@ struct ProfileWriteResult {
 // stored unchanged. Where the key's value already reads as the value given, the file is not
 // written at all. Every byte that the change does not touch is kept exactly. The file is
 // replaced atomically through a temporary file beside it, keeping its permissions and, where
-// the system allows it, its owner and group; a symbolic link is followed and stays a link. On
+// the system allows it, its owner and group; a symbolic link of the user's own or of root's is
+// followed and stays a link, and any other link, or one to a missing file, is refused. Saves of
+// one file take turns, a few seconds at most, each starting from what the last one left. On
 // failure the file is left as it was and the reason gives the system's own words. Names and the
 // value must fit on one line: a section name with "]", a key name with "=" or starting with ";"
 // or "[", empty names and line breaks anywhere are refused.

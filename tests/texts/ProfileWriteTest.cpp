@@ -199,12 +199,14 @@ TEST_F(ProfileWriteFile, SymbolicLinkIsFollowedAndKept) {
     EXPECT_TRUE(std::filesystem::is_symlink(file));
     EXPECT_EQ(ReadBytes(target), "[S]\nK=2\n");
 
-    // A link whose target is missing gets its target created.
+    // A link that points nowhere is not followed into a new file.
     const auto dangling = folder.File("dangling.ini");
     std::filesystem::create_symlink("created.ini", dangling);
-    ASSERT_TRUE(WritePrivateProfileStringW(u"S", u"K", u"3", U16(dangling)));
+    const ProfileWriteResult result = WritePrivateProfileStringW(u"S", u"K", u"3", U16(dangling));
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.reason.find(u"does not exist"), std::u16string::npos);
     EXPECT_TRUE(std::filesystem::is_symlink(dangling));
-    EXPECT_EQ(ReadBytes(folder.File("created.ini")), "[S]\r\nK=3\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.File("created.ini")));
 }
 
 TEST_F(ProfileWriteFile, PermissionsAreKeptAndNoTemporaryIsLeft) {

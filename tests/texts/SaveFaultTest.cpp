@@ -1,6 +1,6 @@
 #include "tests/texts/SmallTmpfs.h"
+#include "tests/texts/StepCalls.h"
 #include "tests/texts/TempFolder.h"
-#include "texts/FileSystemCalls.h"
 #include "texts/ProfileString.h"
 #include "texts/TextCodec.h"
 
@@ -16,78 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-enum class Call { Open, Write, Fsync, Fchown, Fchmod, Close, Rename, Exchange, Link, Count };
-constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> CallNames{
-    "open", "write", "fsync", "fchown", "fchmod", "close", "rename", "exchange", "link"};
-
-// The real calls, counted; one chosen call fails with a chosen errno. Without exchange or hard
-// links, the file system behaves like one that cannot swap two names or give a file two.
-class FaultyCalls : public texts::FileSystemCalls {
-public:
-    struct Fault {
-        Call call;
-        int index;
-        int error;
-    };
-    std::optional<Fault> fault;
-    bool exchangeSupported = true;
-    bool linksSupported = true;
-    mutable std::array<int, static_cast<std::size_t>(Call::Count)> counts{};
-
-    [[nodiscard]] int Count(Call call) const { return counts[static_cast<std::size_t>(call)]; }
-
-    int Open(const char* path, int flags, mode_t mode) const override {
-        return Hit(Call::Open) ? -1 : FileSystemCalls::Open(path, flags, mode);
-    }
-    ssize_t Write(int fd, const void* data, std::size_t size) const override {
-        return Hit(Call::Write) ? -1 : FileSystemCalls::Write(fd, data, size);
-    }
-    int Fsync(int fd) const override { return Hit(Call::Fsync) ? -1 : FileSystemCalls::Fsync(fd); }
-    int Fchown(int fd, uid_t owner, gid_t group) const override {
-        return Hit(Call::Fchown) ? -1 : FileSystemCalls::Fchown(fd, owner, group);
-    }
-    int Fchmod(int fd, mode_t mode) const override {
-        return Hit(Call::Fchmod) ? -1 : FileSystemCalls::Fchmod(fd, mode);
-    }
-    int Close(int fd) const override {
-        // As on Linux, the descriptor is gone even when close reports an error.
-        const bool fail = Hit(Call::Close);
-        const int result = FileSystemCalls::Close(fd);
-        if (fail) {
-            errno = fault->error;
-            return -1;
-        }
-        return result;
-    }
-    int Rename(const char* from, const char* to) const override {
-        return Hit(Call::Rename) ? -1 : FileSystemCalls::Rename(from, to);
-    }
-    int Exchange(const char* first, const char* second) const override {
-        if (!exchangeSupported) {
-            errno = EINVAL;
-            return -1;
-        }
-        return Hit(Call::Exchange) ? -1 : FileSystemCalls::Exchange(first, second);
-    }
-    int Link(const char* existing, const char* name) const override {
-        if (!linksSupported) {
-            errno = EPERM;
-            return -1;
-        }
-        return Hit(Call::Link) ? -1 : FileSystemCalls::Link(existing, name);
-    }
-
-private:
-    bool Hit(Call call) const {
-        const int index = counts[static_cast<std::size_t>(call)]++;
-        if (fault && fault->call == call && fault->index == index) {
-            errno = fault->error;
-            return true;
-        }
-        return false;
-    }
-};
 
 std::set<std::string> Names(const std::filesystem::path& folder) {
     std::set<std::string> names;
@@ -115,8 +43,8 @@ protected:
     std::filesystem::path file = folder.File("pack.ini");
 };
 
-// Every write, sync, close, rename and open that a save makes is failed in turn, with each of
-// the errors a full or failing disk gives. Each time the save reports that error in the
+// Every open, lookup, lock, write, sync, close and rename that a save makes is failed in turn, with
+// each of the errors a full or failing disk gives. Each time the save reports that error in the
 // system's words, the old file keeps every byte and nothing else is left in its folder.
 TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     const Scenario& scenario = GetParam();
@@ -134,7 +62,7 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
         GTEST_SKIP() << "only root can give the old file to another owner";
     }
     reset();
-    FaultyCalls dryRun;
+    StepCalls dryRun;
     dryRun.exchangeSupported = scenario.exchangeSupported;
     dryRun.linksSupported = scenario.linksSupported;
     ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", entries, U16(file), dryRun));
@@ -145,16 +73,19 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     int faults = 0;
     for (std::size_t c = 0; c < static_cast<std::size_t>(Call::Count); ++c) {
         const auto call = static_cast<Call>(c);
+        if (call == Call::Unlink) {
+            continue; // only ever after the replace, or while undoing a failed step
+        }
         for (int index = 0; index < dryRun.Count(call); ++index) {
             for (const int error : {ENOSPC, EIO, EDQUOT}) {
                 SCOPED_TRACE(std::string(CallNames[c]) + " #" + std::to_string(index) + ": " +
                              std::strerror(error));
                 reset();
                 const std::set<std::string> namesBefore = Names(folder.Path());
-                FaultyCalls calls;
+                StepCalls calls;
                 calls.exchangeSupported = scenario.exchangeSupported;
                 calls.linksSupported = scenario.linksSupported;
-                calls.fault = FaultyCalls::Fault{call, index, error};
+                calls.fault = StepCalls::Fault{call, index, error};
                 const ProfileWriteResult result =
                     WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
                 ++faults;
@@ -162,9 +93,8 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
                 EXPECT_NE(Utf8(result.reason).find(std::strerror(error)), std::string::npos)
                     << Utf8(result.reason);
                 EXPECT_EQ(Names(folder.Path()), namesBefore);
-                // Opening, syncing and closing the folder come after the file's own.
-                const bool folderSync = index == 1 && (call == Call::Open || call == Call::Fsync ||
-                                                       call == Call::Close);
+                // Syncing and closing the folder come after the file's own.
+                const bool folderSync = index == 1 && (call == Call::Fsync || call == Call::Close);
                 const bool renamedWithoutWayBack = scenario.before && !scenario.exchangeSupported &&
                                                    !scenario.linksSupported && folderSync;
                 if (renamedWithoutWayBack) {

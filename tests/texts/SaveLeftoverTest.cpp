@@ -1,0 +1,137 @@
+#include "tests/texts/ChildProcess.h"
+#include "tests/texts/StepCalls.h"
+#include "tests/texts/TempFolder.h"
+#include "texts/FileDescriptor.h"
+#include "texts/ProfileString.h"
+#include "texts/SaveNames.h"
+#include "texts/TextCodec.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::set<std::string> Names(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+const ProfileEntry Edits[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
+constexpr std::u16string_view Section = u"VelkZobrel";
+const std::string Original = "[VelkZobrel]\r\nSTART=Old\r\n";
+
+// A save killed at any step leaves the old or the new pack whole and maybe a temporary file; the
+// next save of the pack removes that, so only the pack is left.
+TEST(SaveLeftovers, ASaveKilledAtAnyStepIsClearedByTheNext) {
+    for (const bool exchangeSupported : {true, false}) {
+        SCOPED_TRACE(exchangeSupported ? "with exchange" : "without exchange");
+        TempFolder folder;
+        const auto pack = folder.File("VelkZobrel.ini");
+        WriteBytes(pack, Original);
+        StepCalls dryRun;
+        dryRun.exchangeSupported = exchangeSupported;
+        ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack), dryRun));
+        const std::string saved = ReadBytes(pack);
+        int leftovers = 0;
+        for (int step = 0; step < dryRun.Steps(); ++step) {
+            SCOPED_TRACE("killed at step " + std::to_string(step));
+            WriteBytes(pack, Original);
+            ChildProcess saver([&] {
+                StepCalls calls;
+                calls.exchangeSupported = exchangeSupported;
+                calls.before = [&](Call, int current) {
+                    if (current == step) {
+                        ::raise(SIGKILL);
+                    }
+                };
+                return WriteProfileStrings(Section, Edits, U16(pack), calls) ? ChildSucceeded
+                                                                             : ChildFailed;
+            });
+            const int status = saver.Wait();
+            ASSERT_TRUE(WIFSIGNALED(status));
+            const std::string after = ReadBytes(pack);
+            EXPECT_TRUE(after == Original || after == saved) << after;
+            leftovers += Names(folder.Path()).size() > 1 ? 1 : 0;
+
+            ASSERT_TRUE(WritePrivateProfileStringW(Section, u"NEXT", u"save", U16(pack)));
+            EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+        }
+        EXPECT_GT(leftovers, 0); // the case the next save has to clear did come up
+    }
+}
+
+// A temporary file that a live save holds (its lock taken) is never taken for a leftover.
+TEST(SaveLeftovers, ATemporaryFileOfALiveSaveIsKept) {
+    TempFolder folder;
+    const auto pack = folder.File("VelkZobrel.ini");
+    WriteBytes(pack, Original);
+    const auto live = folder.File(texts::SaveNames("VelkZobrel.ini", 255).Make(7));
+    WriteBytes(live, "half a pack");
+    texts::FileDescriptor held(::open(live.c_str(), O_RDWR | O_CLOEXEC));
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(held.Get(), F_OFD_SETLK, &lock), 0);
+
+    ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack)));
+    EXPECT_EQ(ReadBytes(live), "half a pack");
+    held = texts::FileDescriptor();
+    ASSERT_TRUE(WritePrivateProfileStringW(Section, u"NEXT", u"save", U16(pack)));
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+}
+
+// The temporary names fit beside any name the file system takes, up to its longest.
+TEST(SaveFileNames, PacksWithNamesUpToTheLongestAreSaved) {
+    const std::string accents = [] {
+        std::string name;
+        while (name.size() + 2 <= 254) {
+            name += "\xC3\xA9"; // é
+        }
+        return name + "x";
+    }();
+    std::vector<std::string> names{accents};
+    for (const std::size_t length : {200, 244, 245, 246, 250, 254, 255}) {
+        names.push_back(std::string(length - 4, 'p') + ".ini");
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        TempFolder folder;
+        const auto pack = folder.File(name);
+        ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack))); // a new pack
+        ASSERT_TRUE(WritePrivateProfileStringW(Section, u"START", u"Again", U16(pack)));
+        EXPECT_EQ(ReadBytes(pack), "[VelkZobrel]\r\nSTART=Again\r\nSCORE=Points\r\n");
+        EXPECT_EQ(Names(folder.Path()), std::set<std::string>{name});
+    }
+}
+
+// A folder that may be written and entered but not read cannot be opened for its sync; the
+// save goes through all the same, since writing and renaming there work.
+TEST(SaveFileNames, AWriteOnlyFolderStillTakesTheSave) {
+    TempFolder folder;
+    const auto drop = folder.File("drop");
+    std::filesystem::create_directory(drop);
+    WriteBytes(drop / "VelkZobrel.ini", Original);
+    ASSERT_EQ(::chmod(drop.c_str(), 0300), 0);
+    if (::access(drop.c_str(), R_OK) == 0) {
+        GTEST_SKIP() << "running as root: the folder can still be read";
+    }
+    const ProfileWriteResult existing =
+        WriteProfileStrings(Section, Edits, U16(drop / "VelkZobrel.ini"));
+    EXPECT_TRUE(existing) << texts::EncodeUtf8(existing.reason);
+    const ProfileWriteResult created = WriteProfileStrings(Section, Edits, U16(drop / "New.ini"));
+    EXPECT_TRUE(created) << texts::EncodeUtf8(created.reason);
+    ASSERT_EQ(::chmod(drop.c_str(), 0700), 0);
+    EXPECT_EQ(ReadBytes(drop / "VelkZobrel.ini"), "[VelkZobrel]\r\nSTART=Go\r\nSCORE=Points\r\n");
+    EXPECT_EQ(Names(drop), (std::set<std::string>{"New.ini", "VelkZobrel.ini"}));
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "tests/texts/StepCalls.h"
+
+#include <cerrno>
+
+bool StepCalls::Hit(Call call) const {
+    const int step = steps++;
+    const int index = counts[static_cast<std::size_t>(call)]++;
+    if (before) {
+        before(call, step);
+    }
+    if (interruptedStep && *interruptedStep == step) {
+        errno = EINTR;
+        return true;
+    }
+    if (fault && fault->call == call && fault->index == index) {
+        errno = fault->error;
+        return true;
+    }
+    return false;
+}
+
+int StepCalls::OpenAt(int folder, const char* name, int flags, mode_t mode) const {
+    return Hit(Call::Open) ? -1 : FileSystemCalls::OpenAt(folder, name, flags, mode);
+}
+
+int StepCalls::StatAt(int folder, const char* name, struct stat& status, int flags) const {
+    return Hit(Call::Stat) ? -1 : FileSystemCalls::StatAt(folder, name, status, flags);
+}
+
+ssize_t StepCalls::ReadLinkAt(int folder, const char* name, char* buffer, std::size_t size) const {
+    return Hit(Call::ReadLink) ? -1 : FileSystemCalls::ReadLinkAt(folder, name, buffer, size);
+}
+
+int StepCalls::Lock(int fd) const {
+    return Hit(Call::Lock) ? -1 : FileSystemCalls::Lock(fd);
+}
+
+ssize_t StepCalls::Write(int fd, const void* data, std::size_t size) const {
+    return Hit(Call::Write) ? -1 : FileSystemCalls::Write(fd, data, size);
+}
+
+int StepCalls::Fsync(int fd) const {
+    return Hit(Call::Fsync) ? -1 : FileSystemCalls::Fsync(fd);
+}
+
+int StepCalls::Fchown(int fd, uid_t owner, gid_t group) const {
+    return Hit(Call::Fchown) ? -1 : FileSystemCalls::Fchown(fd, owner, group);
+}
+
+int StepCalls::Fchmod(int fd, mode_t mode) const {
+    return Hit(Call::Fchmod) ? -1 : FileSystemCalls::Fchmod(fd, mode);
+}
+
+int StepCalls::Close(int fd) const {
+    // As on Linux, the descriptor is gone even when close reports an error.
+    const bool fail = Hit(Call::Close);
+    const int error = errno;
+    const int result = FileSystemCalls::Close(fd);
+    if (fail) {
+        errno = error;
+        return -1;
+    }
+    return result;
+}
+
+int StepCalls::Rename(int folder, const char* from, const char* to) const {
+    return Hit(Call::Rename) ? -1 : FileSystemCalls::Rename(folder, from, to);
+}
+
+int StepCalls::RenameNoReplace(int folder, const char* from, const char* to) const {
+    if (!noReplaceSupported) {
+        errno = EINVAL;
+        return -1;
+    }
+    return Hit(Call::RenameNoReplace) ? -1 : FileSystemCalls::RenameNoReplace(folder, from, to);
+}
+
+int StepCalls::Exchange(int folder, const char* first, const char* second) const {
+    if (!exchangeSupported) {
+        errno = EINVAL;
+        return -1;
+    }
+    return Hit(Call::Exchange) ? -1 : FileSystemCalls::Exchange(folder, first, second);
+}
+
+int StepCalls::Link(int folder, const char* existing, const char* name) const {
+    if (!linksSupported) {
+        errno = EPERM;
+        return -1;
+    }
+    return Hit(Call::Link) ? -1 : FileSystemCalls::Link(folder, existing, name);
+}
+
+int StepCalls::Unlink(int folder, const char* name) const {
+    return Hit(Call::Unlink) ? -1 : FileSystemCalls::Unlink(folder, name);
+}
