@@ -65,8 +65,9 @@ struct ScanSummary {
     int readError = 0;            // errno of a failed read, 0 when none
 };
 
-// What the visitor wants next. Where only section lines matter, every other line is passed
-// over unread after its first character, and visited as LineKind::Other.
+// What the visitor wants next. Where only section lines matter, the next line visited is the
+// next one whose first non-blank character is "[" (a section line, or an unclosed "[" visited
+// as LineKind::Other); the lines between are passed over without being decoded.
 enum class ScanNext { Stop, AllLines, SectionLinesOnly };
 
 // Calls visit for each line in order until it returns Stop. The file is read from its start;
