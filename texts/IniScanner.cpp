@@ -7,7 +7,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,8 +40,6 @@ constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
 
 constexpr std::uint64_t ByteOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t ByteHighs = 0x8080808080808080ULL;
-constexpr std::uint64_t UnitOnes = 0x0001000100010001ULL;
-constexpr std::uint64_t UnitHighs = 0x8000800080008000ULL;
 
 // The first CR or LF in data[from, to), or to. Eight bytes at a time: past a line's name, the
 // rest of it does not matter.
@@ -73,34 +70,47 @@ bool IsLineEnd(char16_t unit) {
     return unit == u'\r' || unit == u'\n';
 }
 
-// The first UTF-16 unit in data[from, to) for which `matches` holds, or to; from and to are
-// unit boundaries. Four units at a time where the machine stores them as the file does, each
-// word tested against the `wanted` units before `matches` looks closer.
-template <typename Matches>
+// The first of the `wanted` UTF-16 units in data[from, to), or to; from and to are unit
+// boundaries. Where the machine stores units as the file does, 64 bytes are compared at a time
+// in vector registers.
+template <std::size_t Count>
 std::size_t FindUtf16Unit(const char* data, std::size_t from, std::size_t to,
-                          std::initializer_list<char16_t> wanted, Matches matches) {
+                          const std::array<char16_t, Count>& wanted) {
     if constexpr (std::endian::native == std::endian::little) {
-        const auto hasZeroUnit = [](std::uint64_t word) {
-            return (word - UnitOnes) & ~word & UnitHighs;
-        };
-        while (from + 8 <= to) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, data + from, sizeof word);
-            std::uint64_t hits = 0;
+        using Units = std::uint16_t __attribute__((vector_size(16)));
+        using Mask = std::int16_t __attribute__((vector_size(16)));
+        const auto hits = [&](std::size_t at) {
+            Units units;
+            std::memcpy(&units, data + at, sizeof units);
+            Mask found{};
             for (const char16_t unit : wanted) {
-                hits |= hasZeroUnit(word ^ (UnitOnes * unit));
+                found |= units == static_cast<std::uint16_t>(unit);
             }
-            if (hits != 0) {
+            return found;
+        };
+        constexpr std::size_t Step = 4 * sizeof(Units);
+        while (from + Step <= to) {
+            const Mask found = (hits(from) | hits(from + sizeof(Units))) |
+                               (hits(from + 2 * sizeof(Units)) | hits(from + 3 * sizeof(Units)));
+            std::uint64_t halves[2];
+            std::memcpy(halves, &found, sizeof halves);
+            if ((halves[0] | halves[1]) != 0) {
                 break;
             }
-            from += 8;
+            from += Step;
         }
     }
-    while (from < to && !matches(Utf16UnitAt(data, from))) {
+    const auto isWanted = [&](char16_t unit) {
+        return std::find(wanted.begin(), wanted.end(), unit) != wanted.end();
+    };
+    while (from < to && !isWanted(Utf16UnitAt(data, from))) {
         from += 2;
     }
     return from;
 }
+
+constexpr std::array<char16_t, 1> SectionStart{u'['};
+constexpr std::array<char16_t, 2> LineEndUnits{u'\r', u'\n'};
 
 // Classifies one line from its characters as they arrive, keeping only what the limits allow.
 class LineParser {
@@ -247,7 +257,8 @@ private:
 // "[" opening a line are found without decoding anything around them.
 class PackReader {
 public:
-    PackReader(const FileDescriptor& file, ScanLimits limits) : file(file), parser(limits) {}
+    PackReader(const FileDescriptor& file, ScanLimits limits, std::u16string_view wantedSection)
+        : file(file), parser(limits), wantedSection(wantedSection) {}
 
     ScanSummary Scan(const std::function<ScanNext(const IniLine&)>& visit);
 
@@ -267,6 +278,9 @@ private:
     // From the start of a line, passes over every line up to the next section line, leaving
     // position at its "[" and lineBegin at its start; false when none is left.
     bool SkipToSectionLine();
+    // A section line whose "[" is at `bracket` and whose name, by its first unit, cannot be the
+    // wanted section's. False where that is not plain from the chunk.
+    [[nodiscard]] bool CannotBeWanted(std::size_t bracket) const;
     // Walks back from `to` over blanks: a line end before them starts a line; reaching `from`
     // leaves what was known, anything else means the line holds more than blanks.
     void NoteLineStart(std::size_t from, std::size_t to, bool& blanksOnly);
@@ -277,6 +291,7 @@ private:
 
     const FileDescriptor& file;
     LineParser parser;
+    std::u16string_view wantedSection;
     std::array<char, ChunkSize> chunk; // filled by reads before use
     std::size_t filled = 0;
     std::size_t position = 0;
@@ -356,8 +371,7 @@ bool PackReader::SkipToSectionLine() {
             utf16 ? position + ((filled - position) & ~std::size_t{1}) : filled;
         std::size_t found = limit;
         if (utf16) {
-            found = FindUtf16Unit(data, position, limit, {u'['},
-                                  [](char16_t unit) { return unit == u'['; });
+            found = FindUtf16Unit(data, position, limit, SectionStart);
         } else if (const void* hit = std::memchr(data + position, '[', limit - position)) {
             found = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
         }
@@ -366,7 +380,7 @@ bool PackReader::SkipToSectionLine() {
             position = limit;
             continue;
         }
-        if (blanksOnly) {
+        if (blanksOnly && !CannotBeWanted(found)) {
             position = found;
             return true;
         }
@@ -375,12 +389,33 @@ bool PackReader::SkipToSectionLine() {
     }
 }
 
+bool PackReader::CannotBeWanted(std::size_t bracket) const {
+    if (wantedSection.empty()) {
+        return false;
+    }
+    std::size_t at = bracket + UnitSize();
+    while (at + UnitSize() <= filled && IsBlank(PlainUnitAt(at))) {
+        at += UnitSize();
+    }
+    if (at + UnitSize() > filled) {
+        return false; // the name begins in the next chunk
+    }
+    // The name's first unit, unless it is "]" (no name) or a line end (no section): either way
+    // the line names no section that a name can be. A UTF-8 byte from 80 up starts a longer
+    // sequence that only the decoder can tell.
+    const char16_t first = PlainUnitAt(at);
+    if (!utf16 && first >= 0x80) {
+        return false;
+    }
+    return FoldCase(first) != FoldCase(wantedSection.front());
+}
+
 std::size_t PackReader::FindContentEnd() const {
     if (!utf16) {
         return FindLineEnd(chunk.data(), position, filled);
     }
     const std::size_t limit = position + ((filled - position) & ~std::size_t{1});
-    return FindUtf16Unit(chunk.data(), position, limit, {u'\r', u'\n'}, IsLineEnd);
+    return FindUtf16Unit(chunk.data(), position, limit, LineEndUnits);
 }
 
 IniLine* PackReader::ParseLine(bool sectionLinesOnly) {
@@ -515,8 +550,9 @@ ScanSummary PackReader::Scan(const std::function<ScanNext(const IniLine&)>& visi
 } // namespace
 
 ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
+                        std::u16string_view wantedSection,
                         const std::function<ScanNext(const IniLine&)>& visit) {
-    return PackReader(file, limits).Scan(visit);
+    return PackReader(file, limits, wantedSection).Scan(visit);
 }
 
 } // namespace texts
