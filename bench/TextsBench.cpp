@@ -8,17 +8,19 @@
 //   file does, write(2) its bytes, already in memory, into a new file beside it at once, sync it
 //   and rename it over the old one. Target: 1.5x.
 // Each iteration times the work and its floor alike, so the ratio compares them under the same
-// conditions of the run. Beside the reading floor, read_64k_us reports the same file read 64 KiB
-// at a time, as the reader does: the chunk stays in the cache, so on most machines that is
-// cheaper than the one large read.
+// conditions of the run; figures and ratios are of medians. Beside the reading floor, read_64k_us
+// reports the same file read 64 KiB at a time, as the reader does: the chunk stays in the cache, so
+// on most machines that is cheaper than the one large read.
 #include "texts/LanguagePack.h"
 #include "texts/ProfileString.h"
 #include "texts/TextCodec.h"
 #include "texts/TextTable.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -154,24 +156,48 @@ std::size_t ReadIn64KiBChunks(const std::filesystem::path& file) {
     return total;
 }
 
-double Micros(Clock::duration total, benchmark::State& state) {
-    return std::chrono::duration<double, std::micro>(total).count() /
-           static_cast<double>(state.iterations());
-}
+// The times of each iteration, of the work and of its floor (and of a reference beside the
+// floor). Figures are medians and the ratio is that of the medians, so that a stray iteration
+// (a sync that waits for the disk, a neighbour's burst on a shared machine) decides nothing.
+class Timings {
+public:
+    void Add(Clock::duration work, Clock::duration floor, Clock::duration reference = {}) {
+        works.push_back(work);
+        floors.push_back(floor);
+        references.push_back(reference);
+    }
 
-void ReportRatio(benchmark::State& state, Clock::duration work, Clock::duration floor) {
-    state.counters["floor_us"] = Micros(floor, state);
-    state.counters["ratio_to_floor"] =
-        std::chrono::duration<double>(work).count() / std::chrono::duration<double>(floor).count();
-}
+    void Report(benchmark::State& state, const char* referenceName = nullptr) {
+        if (works.empty()) {
+            return;
+        }
+        const double work = MedianMicros(works);
+        const double floor = MedianMicros(floors);
+        state.counters["median_us"] = work;
+        state.counters["floor_us"] = floor;
+        state.counters["ratio_to_floor"] = work / floor;
+        if (referenceName != nullptr) {
+            state.counters[referenceName] = MedianMicros(references);
+        }
+    }
+
+private:
+    static double MedianMicros(std::vector<Clock::duration>& times) {
+        const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+        std::nth_element(times.begin(), middle, times.end());
+        return std::chrono::duration<double, std::micro>(*middle).count();
+    }
+
+    std::vector<Clock::duration> works;
+    std::vector<Clock::duration> floors;
+    std::vector<Clock::duration> references;
+};
 
 // Times `work` on the file against the reading floor, iteration by iteration.
 template <typename Work>
 void AgainstOneRead(benchmark::State& state, const std::filesystem::path& file, Work work) {
     std::vector<char> buffer(FileSize(file), '\1');
-    Clock::duration measured{};
-    Clock::duration floor{};
-    Clock::duration chunked{};
+    Timings timings;
     for (auto _ : state) {
         const auto start = Clock::now();
         if (!work()) {
@@ -187,13 +213,10 @@ void AgainstOneRead(benchmark::State& state, const std::filesystem::path& file, 
         const auto read = Clock::now();
         benchmark::DoNotOptimize(ReadIn64KiBChunks(file));
         const auto end = Clock::now();
-        measured += worked - start;
-        floor += read - worked;
-        chunked += end - read;
+        timings.Add(worked - start, read - worked, end - read);
         state.SetIterationTime(std::chrono::duration<double>(worked - start).count());
     }
-    ReportRatio(state, measured, floor);
-    state.counters["read_64k_us"] = Micros(chunked, state);
+    timings.Report(state, "read_64k_us");
 }
 
 Encoding EncodingArg(const benchmark::State& state) {
@@ -307,8 +330,7 @@ void EditorSaveOfLargePack(benchmark::State& state) {
     WriteWhole(plain, bytes);
     const std::u16string path = pack.u16string();
     std::array<std::u16string, PackKeyCount> values;
-    Clock::duration save{};
-    Clock::duration floor{};
+    Timings timings;
     int round = 0;
     for (auto _ : state) {
         for (std::u16string& value : values) {
@@ -327,17 +349,16 @@ void EditorSaveOfLargePack(benchmark::State& state) {
             return;
         }
         const auto end = Clock::now();
-        save += saved - start;
-        floor += end - saved;
+        timings.Add(saved - start, end - saved);
         state.SetIterationTime(std::chrono::duration<double>(saved - start).count());
     }
-    ReportRatio(state, save, floor);
+    timings.Report(state);
 }
 BENCHMARK(EditorSaveOfLargePack)
     ->ArgNames({"utf16", "MB"})
     ->Args({0, 100})
     ->Args({1, 100})
-    ->Iterations(8)
+    ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -258,7 +259,9 @@ private:
 class PackReader {
 public:
     PackReader(const FileDescriptor& file, ScanLimits limits, std::u16string_view wantedSection)
-        : file(file), parser(limits), wantedSection(wantedSection) {}
+        : file(file), parser(limits),
+          wantedFirst(wantedSection.empty() ? std::nullopt
+                                            : std::optional(FoldCase(wantedSection.front()))) {}
 
     ScanSummary Scan(const std::function<ScanNext(const IniLine&)>& visit);
 
@@ -291,8 +294,8 @@ private:
 
     const FileDescriptor& file;
     LineParser parser;
-    std::u16string_view wantedSection;
-    std::array<char, ChunkSize> chunk; // filled by reads before use
+    std::optional<char16_t> wantedFirst; // the wanted section's first unit, folded
+    std::array<char, ChunkSize> chunk;   // filled by reads before use
     std::size_t filled = 0;
     std::size_t position = 0;
     std::uint64_t offset = 0; // of chunk[0]
@@ -390,7 +393,7 @@ bool PackReader::SkipToSectionLine() {
 }
 
 bool PackReader::CannotBeWanted(std::size_t bracket) const {
-    if (wantedSection.empty()) {
+    if (!wantedFirst) {
         return false;
     }
     std::size_t at = bracket + UnitSize();
@@ -407,7 +410,7 @@ bool PackReader::CannotBeWanted(std::size_t bracket) const {
     if (!utf16 && first >= 0x80) {
         return false;
     }
-    return FoldCase(first) != FoldCase(wantedSection.front());
+    return FoldCase(first) != *wantedFirst;
 }
 
 std::size_t PackReader::FindContentEnd() const {
