@@ -73,13 +73,14 @@ bool IsLineEnd(char16_t unit) {
 
 // The first of the `wanted` UTF-16 units in data[from, to), or to; from and to are unit
 // boundaries. Where the machine stores units as the file does, 64 bytes are compared at a time
-// in vector registers.
+// in vector registers, and a hit is placed from the comparison's own mask, 16 bytes at a time.
 template <std::size_t Count>
 std::size_t FindUtf16Unit(const char* data, std::size_t from, std::size_t to,
                           const std::array<char16_t, Count>& wanted) {
     if constexpr (std::endian::native == std::endian::little) {
         using Units = std::uint16_t __attribute__((vector_size(16)));
         using Mask = std::int16_t __attribute__((vector_size(16)));
+        constexpr std::size_t Block = sizeof(Units);
         const auto hits = [&](std::size_t at) {
             Units units;
             std::memcpy(&units, data + at, sizeof units);
@@ -89,16 +90,28 @@ std::size_t FindUtf16Unit(const char* data, std::size_t from, std::size_t to,
             }
             return found;
         };
-        constexpr std::size_t Step = 4 * sizeof(Units);
-        while (from + Step <= to) {
-            const Mask found = (hits(from) | hits(from + sizeof(Units))) |
-                               (hits(from + 2 * sizeof(Units)) | hits(from + 3 * sizeof(Units)));
+        // The byte offset of the first hit in the block, or Block.
+        const auto firstHit = [](const Mask& found) -> std::size_t {
             std::uint64_t halves[2];
             std::memcpy(halves, &found, sizeof halves);
-            if ((halves[0] | halves[1]) != 0) {
-                break;
+            if (halves[0] != 0) {
+                return static_cast<std::size_t>(std::countr_zero(halves[0])) / 8;
             }
-            from += Step;
+            if (halves[1] != 0) {
+                return Block / 2 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 8;
+            }
+            return Block;
+        };
+        while (from + 4 * Block <= to &&
+               firstHit((hits(from) | hits(from + Block)) |
+                        (hits(from + 2 * Block) | hits(from + 3 * Block))) == Block) {
+            from += 4 * Block;
+        }
+        while (from + Block <= to) {
+            if (const std::size_t hit = firstHit(hits(from)); hit < Block) {
+                return from + hit;
+            }
+            from += Block;
         }
     }
     const auto isWanted = [&](char16_t unit) {
