@@ -1,24 +1,38 @@
-// The text table and the editor's Save, each beside a floor measured in the same run:
-// - the table from a typical pack and from a 1 MB pack whose section comes last, against one
-//   plain read of the same file, line by line (target for the large pack: 3x);
-// - the editor's Save of all eleven fields into a 10 MB pack, against one atomic replacement of
-//   a file of that size (target: 3x);
-// - a small save with the writers' lock, against the same save without it (target: 1.1x).
+// The texts of both programs, each beside a floor measured in the same run:
+// - reading a pack, as the text table, the editor's Open and the editor's Save planning (a Save
+//   whose values are all in the pack already, so that it reads and plans and writes nothing)
+//   do it, from a 1 MB and a 100 MB pack whose section comes last, in UTF-8 and in UTF-16.
+//   Floor: the least any reader of the file does, open it, read(2) all of it at once into a
+//   buffer of its size that is already in memory, close it. Target: 3x.
+// - the editor's Save of all eleven fields into a 100 MB pack. Floor: the least a save of the
+//   file does, write(2) its bytes, already in memory, into a new file beside it at once, sync it
+//   and rename it over the old one. Target: 1.5x.
+// - a small save of one changed key with the writers' lock, against the same save without it.
+//   Target: 1.1x.
 // Each iteration times the work and its floor alike, so the ratio compares them under the same
-// conditions of the run.
-#include "texts/AtomicFile.h"
+// conditions of the run; figures and ratios are of medians. Beside the reading floor, read_64k_us
+// reports the same file read 64 KiB at a time, as the reader does: the chunk stays in the cache, so
+// on most machines that is cheaper than the one large read.
 #include "texts/FileSystemCalls.h"
 #include "texts/LanguagePack.h"
 #include "texts/ProfileString.h"
+#include "texts/TextCodec.h"
 #include "texts/TextTable.h"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,96 +72,229 @@ void WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
     std::fclose(out);
 }
 
-const std::string TypicalSection =
-    "[VelkZobrel]\r\nZOBREL=Velk Zobrel\r\nSTART=Start\r\n"
-    "CANCEL=Cancel\r\nPAUSE=Pause\r\nCONTINUE=Continue\r\nGRID=Grid\r\n"
-    "SOUND=Sound\r\nSHOWNEXT=Show next brick\r\nSCORE=Score\r\n"
-    "NEXT=Next\r\nERROR=Error\r\n";
+constexpr std::array<std::u16string_view, PackKeyCount> TypicalValues{
+    u"Velk Zobrel", u"Start",           u"Cancel", u"Pause", u"Continue", u"Grid",
+    u"Sound",       u"Show next brick", u"Score",  u"Next",  u"Error",
+};
 
-// Other sections of ordinary keys up to `size` bytes, then the pack's own section.
-std::string PackWithSectionLast(std::size_t size) {
-    std::string bytes = "; Language pack with other programs' sections first\r\n";
-    for (int section = 0; bytes.size() < size; ++section) {
-        bytes += "[Other" + std::to_string(section) + "]\r\n";
-        for (int key = 0; key < 20 && bytes.size() < size; ++key) {
-            bytes += "Key" + std::to_string(key) + " = a value of an ordinary length\r\n";
+std::u16string TypicalSection() {
+    std::u16string text = u"[VelkZobrel]\r\n";
+    for (std::size_t i = 0; i < PackKeyCount; ++i) {
+        text += PackKeys[i];
+        text += u'=';
+        text += TypicalValues[i];
+        text += u"\r\n";
+    }
+    return text;
+}
+
+enum class Encoding { Utf8, Utf16 };
+
+std::string Encode(const std::u16string& text, Encoding encoding) {
+    return encoding == Encoding::Utf16 ? "\xFF\xFE" + texts::EncodeUtf16Le(text)
+                                       : texts::EncodeUtf8(text);
+}
+
+// Other sections of ordinary keys up to about `size` bytes, then the pack's own section.
+std::string PackWithSectionLast(std::size_t size, Encoding encoding) {
+    const std::size_t unitSize = encoding == Encoding::Utf16 ? 2 : 1;
+    std::u16string text = u"; Language pack with other programs' sections first\r\n";
+    for (int section = 0; text.size() * unitSize < size; ++section) {
+        text += u"[Other" + texts::DecodeUtf8(std::to_string(section)) + u"]\r\n";
+        for (int key = 0; key < 20 && text.size() * unitSize < size; ++key) {
+            text += u"Key" + texts::DecodeUtf8(std::to_string(key));
+            text += encoding == Encoding::Utf16 ? u" = 보통 길이의 값, a value\r\n"
+                                                : u" = a value of an ordinary length\r\n";
         }
     }
-    return bytes + TypicalSection;
+    return Encode(text + TypicalSection(), encoding);
+}
+
+// The packs are made once for the run and kept, by encoding and size in MB.
+const std::filesystem::path& LargePack(Encoding encoding, std::size_t megabytes) {
+    static std::map<std::pair<Encoding, std::size_t>, std::filesystem::path> packs;
+    auto [known, added] = packs.try_emplace({encoding, megabytes});
+    if (added) {
+        known->second = Folder().path / ((encoding == Encoding::Utf16 ? "utf16-" : "utf8-") +
+                                         std::to_string(megabytes) + "mb.ini");
+        WriteWhole(known->second,
+                   PackWithSectionLast(megabytes * std::size_t{1024} * 1024, encoding));
+    }
+    return known->second;
 }
 
 const std::filesystem::path& TypicalPack() {
     static const std::filesystem::path file = [] {
         const auto path = Folder().path / "typical.ini";
-        WriteWhole(path, "; Language pack\r\n" + TypicalSection);
+        WriteWhole(path, Encode(u"; Language pack\r\n" + TypicalSection(), Encoding::Utf8));
         return path;
     }();
     return file;
 }
 
-const std::filesystem::path& LargePack() {
-    static const std::filesystem::path file = [] {
-        const auto path = Folder().path / "large.ini";
-        WriteWhole(path, PackWithSectionLast(std::size_t{1024} * 1024));
-        return path;
-    }();
-    return file;
+std::size_t FileSize(const std::filesystem::path& file) {
+    return static_cast<std::size_t>(std::filesystem::file_size(file));
 }
 
-// The floor: open the file once and read all of it, line by line.
-std::size_t ReadFileOnce(const std::filesystem::path& file) {
-    char line[512];
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    std::size_t lines = 0;
-    while (std::fgets(line, sizeof line, in) != nullptr) {
-        ++lines;
+// The reading floor: one read(2) of the whole file into `buffer`, which holds the file's size
+// and is in memory already. False when the read did not bring the whole file.
+bool ReadWholeFileOnce(const std::filesystem::path& file, std::vector<char>& buffer) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
     }
-    std::fclose(in);
-    return lines;
+    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+    ::close(fd);
+    return count == static_cast<ssize_t>(buffer.size());
 }
 
-void ReportRatio(benchmark::State& state, Clock::duration work, Clock::duration floor) {
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["floor_us"] =
-        std::chrono::duration<double, std::micro>(floor).count() / iterations;
-    state.counters["ratio_to_floor"] =
-        std::chrono::duration<double>(work).count() / std::chrono::duration<double>(floor).count();
+std::size_t ReadIn64KiBChunks(const std::filesystem::path& file) {
+    static std::array<char, std::size_t{64} * 1024> chunk;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t total = 0;
+    for (ssize_t count = 0; fd >= 0 && (count = ::read(fd, chunk.data(), chunk.size())) > 0;) {
+        total += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    return total;
 }
 
-void LoadTextTableAgainstOneRead(benchmark::State& state, const std::filesystem::path& file) {
-    const std::u16string path = file.u16string();
-    Clock::duration load{};
-    Clock::duration floor{};
+// The times of each iteration, of the work and of its floor (and of a reference beside the
+// floor). Figures are medians and the ratio is that of the medians, so that a stray iteration
+// (a sync that waits for the disk, a neighbour's burst on a shared machine) decides nothing.
+class Timings {
+public:
+    void Add(Clock::duration work, Clock::duration floor, Clock::duration reference = {}) {
+        works.push_back(work);
+        floors.push_back(floor);
+        references.push_back(reference);
+    }
+
+    void Report(benchmark::State& state, const char* referenceName = nullptr) {
+        if (works.empty()) {
+            return;
+        }
+        const double work = MedianMicros(works);
+        const double floor = MedianMicros(floors);
+        state.counters["median_us"] = work;
+        state.counters["floor_us"] = floor;
+        state.counters["ratio_to_floor"] = work / floor;
+        if (referenceName != nullptr) {
+            state.counters[referenceName] = MedianMicros(references);
+        }
+    }
+
+private:
+    static double MedianMicros(std::vector<Clock::duration>& times) {
+        const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+        std::nth_element(times.begin(), middle, times.end());
+        return std::chrono::duration<double, std::micro>(*middle).count();
+    }
+
+    std::vector<Clock::duration> works;
+    std::vector<Clock::duration> floors;
+    std::vector<Clock::duration> references;
+};
+
+// Times `work` on the file against the reading floor, iteration by iteration.
+template <typename Work>
+void AgainstOneRead(benchmark::State& state, const std::filesystem::path& file, Work work) {
+    std::vector<char> buffer(FileSize(file), '\1');
+    Timings timings;
     for (auto _ : state) {
         const auto start = Clock::now();
-        TextTable table = LoadTextTable(LANG_ENGLISH, path);
-        benchmark::DoNotOptimize(table);
-        const auto loaded = Clock::now();
-        benchmark::DoNotOptimize(ReadFileOnce(file));
+        if (!work()) {
+            state.SkipWithError("the work did not do what it measures");
+            return;
+        }
+        const auto worked = Clock::now();
+        if (!ReadWholeFileOnce(file, buffer)) {
+            state.SkipWithError("the floor's read failed");
+            return;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        const auto read = Clock::now();
+        benchmark::DoNotOptimize(ReadIn64KiBChunks(file));
         const auto end = Clock::now();
-        load += loaded - start;
-        floor += end - loaded;
-        state.SetIterationTime(std::chrono::duration<double>(loaded - start).count());
+        timings.Add(worked - start, read - worked, end - read);
+        state.SetIterationTime(std::chrono::duration<double>(worked - start).count());
     }
-    ReportRatio(state, load, floor);
+    timings.Report(state, "read_64k_us");
 }
 
-void ReadTypicalPackOnce(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadFileOnce(TypicalPack()));
-    }
+Encoding EncodingArg(const benchmark::State& state) {
+    return state.range(0) == 0 ? Encoding::Utf8 : Encoding::Utf16;
 }
-BENCHMARK(ReadTypicalPackOnce);
+
+const std::filesystem::path& PackArg(const benchmark::State& state) {
+    return LargePack(EncodingArg(state), static_cast<std::size_t>(state.range(1)));
+}
+
+void LargePacks(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"utf16", "MB"});
+    for (const int utf16 : {0, 1}) {
+        for (const int megabytes : {1, 100}) {
+            bench->Args({utf16, megabytes});
+        }
+    }
+    bench->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+bool TableHasPackTexts(const TextTable& table) {
+    return table[TextId::Error] == TypicalValues.back();
+}
 
 void LoadTextTableFromTypicalPack(benchmark::State& state) {
-    LoadTextTableAgainstOneRead(state, TypicalPack());
+    const std::u16string path = TypicalPack().u16string();
+    AgainstOneRead(state, TypicalPack(),
+                   [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
 }
 BENCHMARK(LoadTextTableFromTypicalPack)->UseManualTime();
 
 void LoadTextTableFromLargePack(benchmark::State& state) {
-    LoadTextTableAgainstOneRead(state, LargePack());
+    const std::u16string path = PackArg(state).u16string();
+    AgainstOneRead(state, PackArg(state),
+                   [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
 }
-BENCHMARK(LoadTextTableFromLargePack)->UseManualTime();
+BENCHMARK(LoadTextTableFromLargePack)->Apply(LargePacks);
+
+// The editor's Open: all eleven fields from one reading of the pack.
+void EditorOpenOfLargePack(benchmark::State& state) {
+    const std::u16string path = PackArg(state).u16string();
+    AgainstOneRead(state, PackArg(state), [&] {
+        const auto values = ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, path);
+        return values.back() == TypicalValues.back();
+    });
+}
+BENCHMARK(EditorOpenOfLargePack)->Apply(LargePacks);
+
+std::vector<ProfileEntry> EntriesOf(const std::array<std::u16string, PackKeyCount>& values) {
+    std::vector<ProfileEntry> entries;
+    for (std::size_t i = 0; i < PackKeyCount; ++i) {
+        entries.push_back({PackKeys[i], values[i]});
+    }
+    return entries;
+}
+
+// The editor's Save with every field as the pack holds it: the pack is read and the edits
+// planned, and as there are none, nothing is written. The file must stay the same inode.
+void EditorSavePlanningOfLargePack(benchmark::State& state) {
+    const std::filesystem::path& file = PackArg(state);
+    const std::u16string path = file.u16string();
+    std::array<std::u16string, PackKeyCount> values;
+    for (std::size_t i = 0; i < PackKeyCount; ++i) {
+        values[i] = std::u16string(TypicalValues[i]);
+    }
+    const std::vector<ProfileEntry> entries = EntriesOf(values);
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    AgainstOneRead(state, file, [&] {
+        struct stat now {};
+        return bool(WriteProfileStrings(PackSection, entries, path)) &&
+               ::stat(file.c_str(), &now) == 0 && now.st_ino == before.st_ino;
+    });
+}
+BENCHMARK(EditorSavePlanningOfLargePack)->Apply(LargePacks);
 
 // One lookup, for the cost of a single read through the INI reader.
 void ReadOneKey(benchmark::State& state) {
@@ -159,47 +306,64 @@ void ReadOneKey(benchmark::State& state) {
 }
 BENCHMARK(ReadOneKey);
 
+// The save floor: the bytes written at once into a new file, synced, renamed over the old.
+bool WriteSyncRename(const std::string& bytes, const std::filesystem::path& temporary,
+                     const std::filesystem::path& target) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written && ::rename(temporary.c_str(), target.c_str()) == 0;
+}
+
 // What the editor's Save does with all eleven fields filled: one WriteProfileStrings call. The
-// values change at every iteration, so that every save really rewrites the file. The floor
-// replaces a file of the same size with bytes already in memory.
+// values change at every iteration, so that every save really rewrites the file.
 void EditorSaveOfLargePack(benchmark::State& state) {
-    const auto pack = Folder().path / "save.ini";
-    const auto plain = Folder().path / "plain.bin";
-    const std::string bytes = PackWithSectionLast(std::size_t{10} * 1024 * 1024);
+    const Encoding encoding = EncodingArg(state);
+    const std::string name = encoding == Encoding::Utf16 ? "utf16" : "utf8";
+    const auto pack = Folder().path / ("save-" + name + ".ini");
+    const auto plain = Folder().path / ("plain-" + name + ".bin");
+    const auto plainTemporary = Folder().path / ("plain-" + name + ".tmp");
+    const std::string bytes =
+        PackWithSectionLast(static_cast<std::size_t>(state.range(1)) * 1024 * 1024, encoding);
     WriteWhole(pack, bytes);
     WriteWhole(plain, bytes);
     const std::u16string path = pack.u16string();
-    std::array<std::u16string, PackKeyCount> texts;
-    std::vector<ProfileEntry> entries(PackKeyCount);
-    Clock::duration save{};
-    Clock::duration floor{};
+    std::array<std::u16string, PackKeyCount> values;
+    Timings timings;
     int round = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < PackKeyCount; ++i) {
-            texts[i] = u"Text " + std::u16string(1, static_cast<char16_t>(u'A' + round % 2));
-            entries[i] = {PackKeys[i], texts[i]};
+        for (std::u16string& value : values) {
+            value = u"Text " + std::u16string(1, static_cast<char16_t>(u'A' + round % 2));
         }
         ++round;
+        const std::vector<ProfileEntry> entries = EntriesOf(values);
         const auto start = Clock::now();
         if (!WriteProfileStrings(PackSection, entries, path)) {
             state.SkipWithError("the save failed");
-            break;
+            return;
         }
         const auto saved = Clock::now();
-        texts::AtomicFile replacement;
-        if (!replacement.Begin(plain.string()) || !replacement.Write(bytes) ||
-            !replacement.Commit()) {
+        if (!WriteSyncRename(bytes, plainTemporary, plain)) {
             state.SkipWithError("the floor's replacement failed");
-            break;
+            return;
         }
         const auto end = Clock::now();
-        save += saved - start;
-        floor += end - saved;
+        timings.Add(saved - start, end - saved);
         state.SetIterationTime(std::chrono::duration<double>(saved - start).count());
     }
-    ReportRatio(state, save, floor);
+    timings.Report(state);
 }
-BENCHMARK(EditorSaveOfLargePack)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorSaveOfLargePack)
+    ->ArgNames({"utf16", "MB"})
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The real calls, except that the writers' lock is granted without asking the system.
 class CallsWithoutTheLock : public texts::FileSystemCalls {
@@ -211,11 +375,10 @@ public:
 // taking turns costs a save that has no one to wait for.
 void SmallSaveWithTheLock(benchmark::State& state) {
     const auto pack = Folder().path / "small.ini";
-    WriteWhole(pack, TypicalSection);
+    WriteWhole(pack, Encode(TypicalSection(), Encoding::Utf8));
     const std::u16string path = pack.u16string();
     const CallsWithoutTheLock unlocked;
-    Clock::duration locked{};
-    Clock::duration floor{};
+    Timings timings;
     int round = 0;
     for (auto _ : state) {
         const std::u16string first = round % 2 == 0 ? u"Go" : u"Start";
@@ -232,13 +395,12 @@ void SmallSaveWithTheLock(benchmark::State& state) {
         const auto end = Clock::now();
         if (!savedWithLock || !savedWithout) {
             state.SkipWithError("the save failed");
-            break;
+            return;
         }
-        locked += saved - start;
-        floor += end - saved;
+        timings.Add(saved - start, end - saved);
         state.SetIterationTime(std::chrono::duration<double>(saved - start).count());
     }
-    ReportRatio(state, locked, floor);
+    timings.Report(state);
 }
 BENCHMARK(SmallSaveWithTheLock)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,8 @@
-// Feeds arbitrary pack files to the INI reader and writer. Input: one byte choosing the section
-// and key, one byte giving the length of the value that follows, then the file's bytes. Every
-// file lives in a private temporary folder, removed at exit.
+// Feeds arbitrary pack files to the INI reader and writer, and to the reference reader that
+// decodes every byte: both must read the same values and save the same bytes. Input: one byte
+// choosing the section and key, one byte giving the length of the value that follows, then the
+// file's bytes. Every file lives in a private temporary folder, removed at exit.
+#include "tests/texts/ReferenceProfile.h"
 #include "texts/ProfileString.h"
 #include "texts/TextCodec.h"
 
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -121,11 +125,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(text.size() <= 259, "a value is at most 259 characters");
     }
     Require(GetPrivateProfileStringW(section, key, u"d", 5, path).size() <= 4, "capacity holds");
+    for (const std::size_t capacity : {std::size_t{260}, std::size_t{3}}) {
+        Require(ReadProfileStrings(section, Keys, capacity, path) ==
+                    reference::ReadProfileStrings(section, Keys, capacity, path),
+                "the values read are the reference reader's");
+    }
 
     const bool oneLine = value.find_first_of(u"\r\n") == std::u16string::npos;
+    const ProfileEntry written{key, value};
+    const std::optional<std::string> expected =
+        oneLine ? reference::SavedBytes(section, std::span(&written, 1), path) : std::nullopt;
     const ProfileWriteResult result = WritePrivateProfileStringW(section, key, value, path);
     const std::string after = ReadAll(file);
     Require(bool(result) == oneLine, "a one-line value is always stored");
+    Require(!result || after == (expected ? std::string_view(*expected) : fileBytes),
+            "the saved bytes are the reference reader's");
     if (!result) {
         Require(after == fileBytes, "a refused write leaves the file");
         return 0;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,20 +37,21 @@ std::size_t IniLine::ValueTextLength() const {
 
 namespace {
 
-constexpr char16_t CarriageReturn = u'\r';
-constexpr char16_t LineFeed = u'\n';
 constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
 
-// The first CR or LF in data[from, to), or to. Eight bytes at a time: skipped lines make up
-// most of a large pack.
+constexpr std::uint64_t ByteOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t ByteHighs = 0x8080808080808080ULL;
+
+// The first CR or LF in data[from, to), or to. Eight bytes at a time: past a line's name, the
+// rest of it does not matter.
 std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t to) {
-    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
-    const auto hasZeroByte = [](std::uint64_t word) { return (word - Ones) & ~word & Highs; };
+    const auto hasZeroByte = [](std::uint64_t word) {
+        return (word - ByteOnes) & ~word & ByteHighs;
+    };
     while (from + 8 <= to) {
         std::uint64_t word = 0;
         std::memcpy(&word, data + from, sizeof word);
-        if ((hasZeroByte(word ^ (Ones * '\r')) | hasZeroByte(word ^ (Ones * '\n'))) != 0) {
+        if ((hasZeroByte(word ^ (ByteOnes * '\r')) | hasZeroByte(word ^ (ByteOnes * '\n'))) != 0) {
             break;
         }
         from += 8;
@@ -59,9 +62,69 @@ std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t to) {
     return from;
 }
 
-bool IsUtf16LineEnd(std::uint8_t low, std::uint8_t high) {
-    return high == 0 && (low == '\r' || low == '\n');
+char16_t Utf16UnitAt(const char* data, std::size_t at) {
+    return static_cast<char16_t>(static_cast<std::uint8_t>(data[at]) |
+                                 (static_cast<std::uint8_t>(data[at + 1]) << 8));
 }
+
+bool IsLineEnd(char16_t unit) {
+    return unit == u'\r' || unit == u'\n';
+}
+
+// The first of the `wanted` UTF-16 units in data[from, to), or to; from and to are unit
+// boundaries. Where the machine stores units as the file does, 64 bytes are compared at a time
+// in vector registers, and a hit is placed from the comparison's own mask, 16 bytes at a time.
+template <std::size_t Count>
+std::size_t FindUtf16Unit(const char* data, std::size_t from, std::size_t to,
+                          const std::array<char16_t, Count>& wanted) {
+    if constexpr (std::endian::native == std::endian::little) {
+        using Units = std::uint16_t __attribute__((vector_size(16)));
+        using Mask = std::int16_t __attribute__((vector_size(16)));
+        constexpr std::size_t Block = sizeof(Units);
+        const auto hits = [&](std::size_t at) {
+            Units units;
+            std::memcpy(&units, data + at, sizeof units);
+            Mask found{};
+            for (const char16_t unit : wanted) {
+                found |= units == static_cast<std::uint16_t>(unit);
+            }
+            return found;
+        };
+        // The byte offset of the first hit in the block, or Block.
+        const auto firstHit = [](const Mask& found) -> std::size_t {
+            std::uint64_t halves[2];
+            std::memcpy(halves, &found, sizeof halves);
+            if (halves[0] != 0) {
+                return static_cast<std::size_t>(std::countr_zero(halves[0])) / 8;
+            }
+            if (halves[1] != 0) {
+                return Block / 2 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 8;
+            }
+            return Block;
+        };
+        while (from + 4 * Block <= to &&
+               firstHit((hits(from) | hits(from + Block)) |
+                        (hits(from + 2 * Block) | hits(from + 3 * Block))) == Block) {
+            from += 4 * Block;
+        }
+        while (from + Block <= to) {
+            if (const std::size_t hit = firstHit(hits(from)); hit < Block) {
+                return from + hit;
+            }
+            from += Block;
+        }
+    }
+    const auto isWanted = [&](char16_t unit) {
+        return std::find(wanted.begin(), wanted.end(), unit) != wanted.end();
+    };
+    while (from < to && !isWanted(Utf16UnitAt(data, from))) {
+        from += 2;
+    }
+    return from;
+}
+
+constexpr std::array<char16_t, 1> SectionStart{u'['};
+constexpr std::array<char16_t, 2> LineEndUnits{u'\r', u'\n'};
 
 // Classifies one line from its characters as they arrive, keeping only what the limits allow.
 class LineParser {
@@ -202,110 +265,266 @@ private:
     bool sectionLinesOnly = false;
 };
 
-// Splits the decoded text into lines and hands each to the visitor.
-class LineSplitter {
+// Reads the pack chunk by chunk and finds its lines in the raw bytes. Only the lines the visitor
+// wants are decoded: in UTF-8 every byte below 80 stands for itself and never belongs to a longer
+// sequence, and in UTF-16 every unit is two bytes at an even offset, so line ends, blanks and a
+// "[" opening a line are found without decoding anything around them.
+class PackReader {
 public:
-    LineSplitter(ScanLimits limits, const std::function<ScanNext(const IniLine&)>& visit,
-                 std::uint64_t start)
-        : parser(limits), visit(visit), lineBegin(start) {}
+    PackReader(const FileDescriptor& file, ScanLimits limits, std::u16string_view wantedSection)
+        : file(file), parser(limits),
+          wantedFirst(wantedSection.empty() ? std::nullopt
+                                            : std::optional(FoldCase(wantedSection.front()))) {}
 
-    // Returns false once the visitor has asked to stop.
-    bool Unit(char16_t unit, std::uint64_t offset, std::uint64_t size) {
-        lastUnit = unit;
-        if (pendingCarriageReturn) {
-            pendingCarriageReturn = false;
-            if (unit == LineFeed) {
-                lineEnd = offset + size;
-                return Emit();
-            }
-            if (!Emit()) {
-                return false;
-            }
-        }
-        if (unit == CarriageReturn) {
-            contentEnd = offset;
-            lineEnd = offset + size;
-            pendingCarriageReturn = true;
-            return true;
-        }
-        if (unit == LineFeed) {
-            contentEnd = offset;
-            lineEnd = offset + size;
-            return Emit();
-        }
-        lineOpen = true;
-        parser.Feed(unit, offset + size);
-        return true;
-    }
-
-    bool Finish(std::uint64_t end) {
-        if (pendingCarriageReturn) {
-            pendingCarriageReturn = false;
-            return Emit();
-        }
-        if (lineOpen) {
-            contentEnd = end;
-            lineEnd = end;
-            return Emit();
-        }
-        return true;
-    }
-
-    [[nodiscard]] bool CanSkipContent() const {
-        return lineOpen && !pendingCarriageReturn && parser.Settled();
-    }
-    void SkippedContent() { lastUnit = 0; }
-
-    [[nodiscard]] bool EndsWithLineEnd() const {
-        return lastUnit == CarriageReturn || lastUnit == LineFeed;
-    }
+    ScanSummary Scan(const std::function<ScanNext(const IniLine&)>& visit);
 
 private:
-    bool Emit() {
-        IniLine& line = parser.Finish();
-        line.begin = lineBegin;
-        line.contentEnd = contentEnd;
-        line.end = lineEnd;
-        const ScanNext next = visit(line);
-        parser.Reset(next == ScanNext::SectionLinesOnly);
-        lineBegin = lineEnd;
-        lineOpen = false;
-        return next != ScanNext::Stop;
+    [[nodiscard]] std::size_t UnitSize() const { return utf16 ? 2 : 1; }
+    // Units that stand for themselves: line ends, blanks and "[" (in UTF-8, any byte below 80).
+    [[nodiscard]] char16_t PlainUnitAt(std::size_t at) const {
+        return utf16 ? Utf16UnitAt(chunk.data(), at)
+                     : static_cast<char16_t>(static_cast<std::uint8_t>(chunk[at]));
     }
 
+    bool Refill();
+    // Makes sure that a whole unit is in the chunk at position; false at the end or on a failed
+    // read.
+    bool HaveUnit();
+    void NoteLastUnit();
+    // From the start of a line, passes over every line up to the next section line, leaving
+    // position at its "[" and lineBegin at its start; false when none is left.
+    bool SkipToSectionLine();
+    // A section line whose "[" is at `bracket` and whose name, by its first unit, cannot be the
+    // wanted section's. False where that is not plain from the chunk.
+    [[nodiscard]] bool CannotBeWanted(std::size_t bracket) const;
+    // Walks back from `to` over blanks: a line end before them starts a line; reaching `from`
+    // leaves what was known, anything else means the line holds more than blanks.
+    void NoteLineStart(std::size_t from, std::size_t to, bool& blanksOnly);
+    // Classifies the line from position to its line end; null when no line is left.
+    IniLine* ParseLine(bool sectionLinesOnly);
+    IniLine* EndLine(std::uint64_t at, bool carriageReturn);
+    [[nodiscard]] std::size_t FindContentEnd() const;
+
+    const FileDescriptor& file;
     LineParser parser;
-    const std::function<ScanNext(const IniLine&)>& visit;
-    std::uint64_t lineBegin;
-    std::uint64_t contentEnd = 0;
-    std::uint64_t lineEnd = 0;
-    bool pendingCarriageReturn = false;
-    bool lineOpen = false;
-    char16_t lastUnit = 0;
+    std::optional<char16_t> wantedFirst; // the wanted section's first unit, folded
+    std::array<char, ChunkSize> chunk;   // filled by reads before use
+    std::size_t filled = 0;
+    std::size_t position = 0;
+    std::uint64_t offset = 0; // of chunk[0]
+    std::uint64_t lineBegin = 0;
+    bool utf16 = false;
+    bool atEnd = false;
+    bool lastUnitIsLineEnd = false;
+    int readError = 0;
 };
 
-} // namespace
+bool PackReader::Refill() {
+    // What is kept is the first byte of a UTF-16 unit, or the start of the signature. The chunk
+    // moves on even at the end, so that offset is then where the last whole unit ends.
+    const std::size_t kept = filled - position;
+    std::memmove(chunk.data(), chunk.data() + position, kept);
+    offset += position;
+    filled = kept;
+    position = 0;
+    if (atEnd || readError != 0) {
+        return false;
+    }
+    const long count = file.Read(chunk.data() + kept, chunk.size() - kept);
+    if (count < 0) {
+        readError = errno;
+        return false;
+    }
+    if (count == 0) {
+        atEnd = true;
+        return false;
+    }
+    filled += static_cast<std::size_t>(count);
+    NoteLastUnit();
+    return true;
+}
 
-ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
-                        const std::function<ScanNext(const IniLine&)>& visit) {
+bool PackReader::HaveUnit() {
+    while (filled - position < UnitSize()) {
+        if (!Refill()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void PackReader::NoteLastUnit() {
+    // The chunk starts at a unit boundary, so its last whole unit ends at an even count.
+    const std::size_t end = utf16 ? filled & ~std::size_t{1} : filled;
+    if (end >= UnitSize()) {
+        lastUnitIsLineEnd = IsLineEnd(PlainUnitAt(end - UnitSize()));
+    }
+}
+
+void PackReader::NoteLineStart(std::size_t from, std::size_t to, bool& blanksOnly) {
+    const std::size_t unitSize = UnitSize();
+    std::size_t at = to;
+    while (at > from && IsBlank(PlainUnitAt(at - unitSize))) {
+        at -= unitSize;
+    }
+    if (at == from) {
+        return;
+    }
+    blanksOnly = IsLineEnd(PlainUnitAt(at - unitSize));
+    if (blanksOnly) {
+        lineBegin = offset + at;
+    }
+}
+
+bool PackReader::SkipToSectionLine() {
+    bool blanksOnly = true; // since lineBegin
+    for (;;) {
+        if (!HaveUnit()) {
+            return false;
+        }
+        const char* data = chunk.data();
+        const std::size_t limit =
+            utf16 ? position + ((filled - position) & ~std::size_t{1}) : filled;
+        std::size_t found = limit;
+        if (utf16) {
+            found = FindUtf16Unit(data, position, limit, SectionStart);
+        } else if (const void* hit = std::memchr(data + position, '[', limit - position)) {
+            found = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+        }
+        NoteLineStart(position, found, blanksOnly);
+        if (found == limit) {
+            position = limit;
+            continue;
+        }
+        if (blanksOnly && !CannotBeWanted(found)) {
+            position = found;
+            return true;
+        }
+        blanksOnly = false;
+        position = found + UnitSize();
+    }
+}
+
+bool PackReader::CannotBeWanted(std::size_t bracket) const {
+    if (!wantedFirst) {
+        return false;
+    }
+    std::size_t at = bracket + UnitSize();
+    while (at + UnitSize() <= filled && IsBlank(PlainUnitAt(at))) {
+        at += UnitSize();
+    }
+    if (at + UnitSize() > filled) {
+        return false; // the name begins in the next chunk
+    }
+    // The name's first unit, unless it is "]" (no name) or a line end (no section): either way
+    // the line names no section that a name can be. A UTF-8 byte from 80 up starts a longer
+    // sequence that only the decoder can tell.
+    const char16_t first = PlainUnitAt(at);
+    if (!utf16 && first >= 0x80) {
+        return false;
+    }
+    return FoldCase(first) != *wantedFirst;
+}
+
+std::size_t PackReader::FindContentEnd() const {
+    if (!utf16) {
+        return FindLineEnd(chunk.data(), position, filled);
+    }
+    const std::size_t limit = position + ((filled - position) & ~std::size_t{1});
+    return FindUtf16Unit(chunk.data(), position, limit, LineEndUnits);
+}
+
+IniLine* PackReader::ParseLine(bool sectionLinesOnly) {
+    if (!HaveUnit()) {
+        return nullptr;
+    }
+    parser.Reset(sectionLinesOnly);
+    Utf8Decoder decoder;
+    char16_t units[4];
+    for (;;) {
+        if (!HaveUnit()) {
+            if (readError != 0) {
+                return nullptr;
+            }
+            // The text ends without a line end; a sequence still open is one broken character.
+            const std::uint64_t textEnd = offset + position;
+            const int count = decoder.Finish(units);
+            for (int i = 0; i < count; ++i) {
+                parser.Feed(units[i], textEnd);
+            }
+            IniLine& line = parser.Finish();
+            line.begin = lineBegin;
+            line.contentEnd = line.end = textEnd;
+            return &line;
+        }
+        if (decoder.Idle() && parser.Settled()) {
+            // Nothing more in the line can change what it is: its rest is not decoded.
+            position = FindContentEnd();
+            if (filled - position < UnitSize()) {
+                continue;
+            }
+        }
+        const std::uint64_t at = offset + position;
+        if (utf16) {
+            const char16_t unit = Utf16UnitAt(chunk.data(), position);
+            if (IsLineEnd(unit)) {
+                return EndLine(at, unit == u'\r');
+            }
+            position += 2;
+            parser.Feed(unit, at + 2);
+            continue;
+        }
+        const auto byte = static_cast<std::uint8_t>(chunk[position]);
+        if (byte == '\r' || byte == '\n') {
+            const int count = decoder.Finish(units);
+            for (int i = 0; i < count; ++i) {
+                parser.Feed(units[i], at + 1);
+            }
+            return EndLine(at, byte == '\r');
+        }
+        ++position;
+        const int count = decoder.Feed(byte, units);
+        for (int i = 0; i < count; ++i) {
+            parser.Feed(units[i], at + 1);
+        }
+    }
+}
+
+IniLine* PackReader::EndLine(std::uint64_t at, bool carriageReturn) {
+    std::uint64_t end = at + UnitSize();
+    position += UnitSize();
+    // CR LF is one line end; a lone CR ends the line by itself.
+    if (carriageReturn) {
+        if (HaveUnit()) {
+            if (PlainUnitAt(position) == u'\n') {
+                position += UnitSize();
+                end += UnitSize();
+            }
+        } else if (readError != 0) {
+            return nullptr;
+        }
+    }
+    IniLine& line = parser.Finish();
+    line.begin = lineBegin;
+    line.contentEnd = at;
+    line.end = end;
+    return &line;
+}
+
+ScanSummary PackReader::Scan(const std::function<ScanNext(const IniLine&)>& visit) {
     ScanSummary summary;
     if (::lseek(file.Get(), 0, SEEK_SET) != 0) {
         summary.readError = errno;
         return summary;
     }
-    std::array<char, ChunkSize> chunk; // filled by reads before use
-    std::size_t filled = 0;
-    bool atEnd = false;
     // The signature needs the first three bytes, however the reads come in.
-    while (filled < 3 && !atEnd) {
-        const long count = file.Read(chunk.data() + filled, chunk.size() - filled);
-        if (count < 0) {
-            summary.readError = errno;
-            return summary;
-        }
-        atEnd = count == 0;
-        filled += static_cast<std::size_t>(count);
+    while (filled < 3 && Refill()) {
     }
-    const auto byteAt = [&chunk](std::size_t i) { return static_cast<std::uint8_t>(chunk[i]); };
+    if (readError != 0) {
+        summary.readError = readError;
+        return summary;
+    }
+    const auto byteAt = [this](std::size_t i) { return static_cast<std::uint8_t>(chunk[i]); };
     if (filled >= 2 && byteAt(0) == 0xFF && byteAt(1) == 0xFE) {
         summary.encoding = PackEncoding::Utf16Le;
         summary.signatureSize = 2;
@@ -313,86 +532,43 @@ ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
         summary.encoding = PackEncoding::Utf8WithSignature;
         summary.signatureSize = 3;
     }
+    utf16 = summary.encoding == PackEncoding::Utf16Le;
+    NoteLastUnit();
+    position = summary.signatureSize;
+    lineBegin = summary.signatureSize;
 
-    LineSplitter splitter(limits, visit, summary.signatureSize);
-    Utf8Decoder decoder;
-    char16_t units[4];
-    std::uint64_t offset = 0; // of chunk[0]
-    std::size_t position = summary.signatureSize;
-    int oddByte = -1; // a UTF-16 byte waiting for its partner
-    const bool utf16 = summary.encoding == PackEncoding::Utf16Le;
+    ScanNext next = ScanNext::AllLines;
     for (;;) {
-        for (; position < filled; ++position) {
-            if (!utf16 && decoder.Idle() && splitter.CanSkipContent()) {
-                // The rest of a line that cannot matter, up to its line end, is not decoded.
-                const std::size_t skipFrom = position;
-                position = FindLineEnd(chunk.data(), position, filled);
-                if (position > skipFrom) {
-                    splitter.SkippedContent();
-                }
-                if (position == filled) {
-                    break;
-                }
-            }
-            if (utf16 && oddByte < 0 && splitter.CanSkipContent()) {
-                // The same for UTF-16, a whole unit at a time while both its bytes are here.
-                const std::size_t skipFrom = position;
-                while (position + 1 < filled &&
-                       !IsUtf16LineEnd(byteAt(position), byteAt(position + 1))) {
-                    position += 2;
-                }
-                if (position > skipFrom) {
-                    splitter.SkippedContent();
-                }
-                if (position == filled) {
-                    break;
-                }
-            }
-            const std::uint8_t byte = byteAt(position);
-            const std::uint64_t at = offset + position;
-            if (utf16) {
-                if (oddByte < 0) {
-                    oddByte = byte;
-                    continue;
-                }
-                const auto unit = static_cast<char16_t>(oddByte | (byte << 8));
-                oddByte = -1;
-                if (!splitter.Unit(unit, at - 1, 2)) {
-                    return summary;
-                }
-                continue;
-            }
-            const int count = decoder.Feed(byte, units);
-            for (int i = 0; i < count; ++i) {
-                if (!splitter.Unit(units[i], at, 1)) {
-                    return summary;
-                }
-            }
-        }
-        offset += filled;
-        if (atEnd) {
+        const bool sectionLinesOnly = next == ScanNext::SectionLinesOnly;
+        if (sectionLinesOnly && !SkipToSectionLine()) {
             break;
         }
-        const long count = file.Read(chunk.data(), chunk.size());
-        if (count < 0) {
-            summary.readError = errno;
+        const IniLine* line = ParseLine(sectionLinesOnly);
+        if (line == nullptr) {
+            break;
+        }
+        next = visit(*line);
+        if (next == ScanNext::Stop) {
             return summary;
         }
-        atEnd = count == 0;
-        filled = static_cast<std::size_t>(count);
-        position = 0;
+        lineBegin = line->end;
     }
-    summary.textEnd = offset - (oddByte >= 0 ? 1 : 0);
-    const int count = decoder.Finish(units);
-    for (int i = 0; i < count; ++i) {
-        if (!splitter.Unit(units[i], summary.textEnd, 0)) {
-            return summary;
-        }
+    if (readError != 0) {
+        summary.readError = readError;
+        return summary;
     }
-    summary.endsWithLineEnd = splitter.EndsWithLineEnd();
-    splitter.Finish(summary.textEnd);
+    summary.textEnd = offset; // what is left in the chunk is a last odd byte
+    summary.endsWithLineEnd = summary.textEnd > summary.signatureSize && lastUnitIsLineEnd;
     summary.completed = true;
     return summary;
+}
+
+} // namespace
+
+ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
+                        std::u16string_view wantedSection,
+                        const std::function<ScanNext(const IniLine&)>& visit) {
+    return PackReader(file, limits, wantedSection).Scan(visit);
 }
 
 } // namespace texts

@@ -65,13 +65,18 @@ struct ScanSummary {
     int readError = 0;            // errno of a failed read, 0 when none
 };
 
-// What the visitor wants next. Where only section lines matter, every other line is passed
-// over unread after its first character, and visited as LineKind::Other.
+// What the visitor wants next. Where only section lines matter, the next line visited is the
+// next one whose first non-blank character is "[" (a section line, or an unclosed "[" visited
+// as LineKind::Other) and that can name the wanted section; the lines between, and section
+// lines whose name plainly differs from it in its first character, are passed over without
+// being decoded.
 enum class ScanNext { Stop, AllLines, SectionLinesOnly };
 
 // Calls visit for each line in order until it returns Stop. The file is read from its start;
-// the first line is visited as if the visitor had asked for all lines.
+// the first line is visited as if the visitor had asked for all lines. An empty wantedSection
+// lets every section line through.
 ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
+                        std::u16string_view wantedSection,
                         const std::function<ScanNext(const IniLine&)>& visit);
 
 } // namespace texts

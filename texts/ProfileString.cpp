@@ -77,7 +77,7 @@ SectionScan ScanSection(const texts::FileDescriptor& file, std::u16string_view s
     std::size_t missing = entries.size();
     bool inSection = false;
     const texts::ScanLimits limits{nameLimit + 1, valueLimit + 2};
-    scan.summary = ScanIniFile(file, limits, [&](const IniLine& line) {
+    scan.summary = ScanIniFile(file, limits, section, [&](const IniLine& line) {
         if (line.kind == LineKind::Section) {
             if (inSection) {
                 return ScanNext::Stop; // the section ends here
@@ -367,7 +367,7 @@ ReadProfileStrings(std::u16string_view section, std::span<const std::u16string_v
         return found;
     }
     bool inSection = false;
-    ScanIniFile(opened.file, {nameLimit + 1, room + 2}, [&](const IniLine& line) {
+    ScanIniFile(opened.file, {nameLimit + 1, room + 2}, wantedSection, [&](const IniLine& line) {
         if (line.kind == LineKind::Section) {
             if (inSection) {
                 return ScanNext::Stop;

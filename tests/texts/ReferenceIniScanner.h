@@ -1,0 +1,81 @@
+#pragma once
+
+#include "texts/FileDescriptor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// The pack reader as it stood before it passed over other sections in the raw bytes: every byte
+// up to a line's first character is decoded. The differential test holds the reader to it.
+// Reads a language pack line by line without ever holding more than one line's start in memory,
+// so that a huge file or a huge line costs time but no memory. Lines end at CR LF, LF or a lone
+// CR. A file that begins with FF FE is UTF-16 little-endian (a last odd byte is ignored); any
+// other file is UTF-8, with or without the signature EF BB BF, invalid bytes reading as U+FFFD.
+namespace reference {
+
+using texts::FileDescriptor;
+
+enum class PackEncoding { Utf8, Utf8WithSignature, Utf16Le };
+
+enum class LineKind {
+    Other,   // blank, a ";" comment, a line without "=", an unclosed "["
+    Section, // "[name]", anything after the "]" ignored
+    Key,     // name "=" value
+};
+
+struct IniLine {
+    LineKind kind = LineKind::Other;
+    bool blank = true; // nothing but blanks
+    // The section or key name without surrounding blanks; a name longer than the scan's name
+    // limit is not kept and marked cut, so it matches no name asked for.
+    std::u16string name;
+    bool nameCut = false;
+    // Key lines: the value from its first non-blank character, kept up to the value limit;
+    // valueLength counts its characters up to the last non-blank one, lastValueUnit is that one.
+    std::u16string value;
+    std::size_t valueLength = 0;
+    char16_t lastValueUnit = 0;
+    // Byte offsets in the file: the line's start, the byte after a key line's first "=", the
+    // start of its line end, and its end.
+    std::uint64_t begin = 0;
+    std::uint64_t valueBegin = 0;
+    std::uint64_t contentEnd = 0;
+    std::uint64_t end = 0;
+
+    [[nodiscard]] bool HasLineEnd() const { return end > contentEnd; }
+    [[nodiscard]] bool NameIs(std::u16string_view wanted) const;
+    // The value with blanks and one pair of enclosing quotes removed, cut to `count` characters
+    // (never splitting a surrogate pair). Needs a value limit of at least count + 2.
+    [[nodiscard]] std::u16string ValueText(std::size_t count) const;
+    // The length of that value uncut.
+    [[nodiscard]] std::size_t ValueTextLength() const;
+};
+
+struct ScanLimits {
+    std::size_t nameLimit = 0;
+    std::size_t valueLimit = 0;
+};
+
+struct ScanSummary {
+    PackEncoding encoding = PackEncoding::Utf8;
+    std::uint64_t signatureSize = 0;
+    // The end of the text: the file's size, less a last odd byte of a UTF-16 file.
+    std::uint64_t textEnd = 0;
+    bool endsWithLineEnd = false; // valid only when the scan reached the end
+    bool completed = false;       // every line was visited
+    int readError = 0;            // errno of a failed read, 0 when none
+};
+
+// What the visitor wants next. Where only section lines matter, every other line is passed
+// over unread after its first character, and visited as LineKind::Other.
+enum class ScanNext { Stop, AllLines, SectionLinesOnly };
+
+// Calls visit for each line in order until it returns Stop. The file is read from its start;
+// the first line is visited as if the visitor had asked for all lines.
+ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
+                        const std::function<ScanNext(const IniLine&)>& visit);
+
+} // namespace reference

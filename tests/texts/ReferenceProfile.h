@@ -1,0 +1,25 @@
+#pragma once
+
+#include "texts/ProfileString.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The INI operations as they stood over the reference reader, for the differential test.
+namespace reference {
+
+std::vector<std::optional<std::u16string>>
+ReadProfileStrings(std::u16string_view section, std::span<const std::u16string_view> keys,
+                   std::size_t capacity, std::u16string_view path);
+
+// The bytes that WriteProfileStrings leaves in the existing file at path, or nothing where it
+// leaves the file unwritten. Names and values must be valid ones.
+std::optional<std::string> SavedBytes(std::u16string_view section,
+                                      std::span<const ProfileEntry> entries,
+                                      std::u16string_view path);
+
+} // namespace reference
