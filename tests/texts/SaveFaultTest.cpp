@@ -17,18 +17,6 @@
 
 namespace {
 
-std::set<std::string> Names(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-std::string Utf8(std::u16string_view text) {
-    return texts::EncodeUtf8(text);
-}
-
 struct Scenario {
     const char* label;
     std::optional<std::string> before; // no file when empty
@@ -81,7 +69,7 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
                 SCOPED_TRACE(std::string(CallNames[c]) + " #" + std::to_string(index) + ": " +
                              std::strerror(error));
                 reset();
-                const std::set<std::string> namesBefore = Names(folder.Path());
+                const std::set<std::string> namesBefore = FolderNames(folder.Path());
                 StepCalls calls;
                 calls.exchangeSupported = scenario.exchangeSupported;
                 calls.linksSupported = scenario.linksSupported;
@@ -90,9 +78,9 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
                     WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
                 ++faults;
                 EXPECT_FALSE(result);
-                EXPECT_NE(Utf8(result.reason).find(std::strerror(error)), std::string::npos)
-                    << Utf8(result.reason);
-                EXPECT_EQ(Names(folder.Path()), namesBefore);
+                EXPECT_NE(ReasonText(result.reason).find(std::strerror(error)), std::string::npos)
+                    << ReasonText(result.reason);
+                EXPECT_EQ(FolderNames(folder.Path()), namesBefore);
                 // Syncing and closing the folder come after the file's own.
                 const bool folderSync = index == 1 && (call == Call::Fsync || call == Call::Close);
                 const bool renamedWithoutWayBack = scenario.before && !scenario.exchangeSupported &&
@@ -144,10 +132,10 @@ TEST_F(FullDisk, SmallPackOnAFullDiskIsKeptAndTheReasonIsTheRealOne) {
     const ProfileWriteResult result =
         WritePrivateProfileStringW(u"VelkZobrel", u"START", u"Go", U16(file));
     EXPECT_FALSE(result);
-    EXPECT_NE(Utf8(result.reason).find(std::strerror(ENOSPC)), std::string::npos)
-        << Utf8(result.reason);
+    EXPECT_NE(ReasonText(result.reason).find(std::strerror(ENOSPC)), std::string::npos)
+        << ReasonText(result.reason);
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(Names(disk.Path()), (std::set<std::string>{"VelkZobrel.ini", "fill"}));
+    EXPECT_EQ(FolderNames(disk.Path()), (std::set<std::string>{"VelkZobrel.ini", "fill"}));
 }
 
 TEST_F(FullDisk, LargePackWithTooLittleRoomIsKeptWhole) {
@@ -161,10 +149,10 @@ TEST_F(FullDisk, LargePackWithTooLittleRoomIsKeptWhole) {
     const ProfileWriteResult result =
         WritePrivateProfileStringW(u"VelkZobrel", u"START", u"New", U16(file));
     EXPECT_FALSE(result);
-    EXPECT_NE(Utf8(result.reason).find(std::strerror(ENOSPC)), std::string::npos)
-        << Utf8(result.reason);
+    EXPECT_NE(ReasonText(result.reason).find(std::strerror(ENOSPC)), std::string::npos)
+        << ReasonText(result.reason);
     EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(Names(disk.Path()), (std::set<std::string>{"VelkZobrel.ini", "fill"}));
+    EXPECT_EQ(FolderNames(disk.Path()), (std::set<std::string>{"VelkZobrel.ini", "fill"}));
 
     // With the room back, the same save succeeds.
     std::filesystem::remove(disk.Path() / "fill");
@@ -177,8 +165,8 @@ TEST_F(FullDisk, NewFileThatDoesNotFitIsNotLeftBehind) {
     const ProfileWriteResult result =
         WritePrivateProfileStringW(u"VelkZobrel", u"START", std::u16string(259, u'g'), U16(file));
     EXPECT_FALSE(result);
-    EXPECT_NE(Utf8(result.reason).find(std::strerror(ENOSPC)), std::string::npos);
-    EXPECT_EQ(Names(disk.Path()), std::set<std::string>{"fill"});
+    EXPECT_NE(ReasonText(result.reason).find(std::strerror(ENOSPC)), std::string::npos);
+    EXPECT_EQ(FolderNames(disk.Path()), std::set<std::string>{"fill"});
 }
 
 TEST(SaveOwner, AFileOfAnotherOwnerKeepsItsOwnerAndGroup) {

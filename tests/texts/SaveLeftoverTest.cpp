@@ -18,14 +18,6 @@
 
 namespace {
 
-std::set<std::string> Names(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 const ProfileEntry Edits[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
 constexpr std::u16string_view Section = u"VelkZobrel";
 const std::string Original = "[VelkZobrel]\r\nSTART=Old\r\n";
@@ -61,10 +53,10 @@ TEST(SaveLeftovers, ASaveKilledAtAnyStepIsClearedByTheNext) {
             ASSERT_TRUE(WIFSIGNALED(status));
             const std::string after = ReadBytes(pack);
             EXPECT_TRUE(after == Original || after == saved) << after;
-            leftovers += Names(folder.Path()).size() > 1 ? 1 : 0;
+            leftovers += FolderNames(folder.Path()).size() > 1 ? 1 : 0;
 
             ASSERT_TRUE(WritePrivateProfileStringW(Section, u"NEXT", u"save", U16(pack)));
-            EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+            EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
         }
         EXPECT_GT(leftovers, 0); // the case the next save has to clear did come up
     }
@@ -86,7 +78,7 @@ TEST(SaveLeftovers, ATemporaryFileOfALiveSaveIsKept) {
     EXPECT_EQ(ReadBytes(live), "half a pack");
     held = texts::FileDescriptor();
     ASSERT_TRUE(WritePrivateProfileStringW(Section, u"NEXT", u"save", U16(pack)));
-    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+    EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
 }
 
 // The temporary names fit beside any name the file system takes, up to its longest.
@@ -109,7 +101,7 @@ TEST(SaveFileNames, PacksWithNamesUpToTheLongestAreSaved) {
         ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack))); // a new pack
         ASSERT_TRUE(WritePrivateProfileStringW(Section, u"START", u"Again", U16(pack)));
         EXPECT_EQ(ReadBytes(pack), "[VelkZobrel]\r\nSTART=Again\r\nSCORE=Points\r\n");
-        EXPECT_EQ(Names(folder.Path()), std::set<std::string>{name});
+        EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{name});
     }
 }
 
@@ -126,12 +118,12 @@ TEST(SaveFileNames, AWriteOnlyFolderStillTakesTheSave) {
     }
     const ProfileWriteResult existing =
         WriteProfileStrings(Section, Edits, U16(drop / "VelkZobrel.ini"));
-    EXPECT_TRUE(existing) << texts::EncodeUtf8(existing.reason);
+    EXPECT_TRUE(existing) << ReasonText(existing.reason);
     const ProfileWriteResult created = WriteProfileStrings(Section, Edits, U16(drop / "New.ini"));
     EXPECT_TRUE(created) << texts::EncodeUtf8(created.reason);
     ASSERT_EQ(::chmod(drop.c_str(), 0700), 0);
     EXPECT_EQ(ReadBytes(drop / "VelkZobrel.ini"), "[VelkZobrel]\r\nSTART=Go\r\nSCORE=Points\r\n");
-    EXPECT_EQ(Names(drop), (std::set<std::string>{"New.ini", "VelkZobrel.ini"}));
+    EXPECT_EQ(FolderNames(drop), (std::set<std::string>{"New.ini", "VelkZobrel.ini"}));
 }
 
 } // namespace

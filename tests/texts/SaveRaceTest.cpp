@@ -16,18 +16,6 @@
 
 namespace {
 
-std::set<std::string> Names(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-std::string Utf8(std::u16string_view text) {
-    return texts::EncodeUtf8(text);
-}
-
 const ProfileEntry Edits[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
 constexpr std::u16string_view Section = u"VelkZobrel";
 const std::string Original = "[VelkZobrel]\r\nSTART=Old\r\n";
@@ -60,17 +48,17 @@ TEST(SaveSwap, AFileSwappedInAtAnyStepIsNeverReplaced) {
             }
         };
         const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack), calls);
-        SCOPED_TRACE("at " + swappedAt + ": " + Utf8(result.reason));
+        SCOPED_TRACE("at " + swappedAt + ": " + ReasonText(result.reason));
         const std::string after = ReadBytes(pack);
         if (result) {
             // Either the swap came before the lookup, or after the replace was done.
             EXPECT_TRUE(after == IntruderEdited || after == Intruder) << after;
         } else {
             ++refused;
-            EXPECT_NE(Utf8(result.reason).find("changed during the save"), std::string::npos);
+            EXPECT_NE(ReasonText(result.reason).find("changed during the save"), std::string::npos);
             EXPECT_EQ(after, Intruder);
         }
-        EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+        EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
     }
     // The steps between the lookup and the replace are where the swap is caught.
     EXPECT_GE(refused, dryRun.Steps() / 2);
@@ -100,16 +88,16 @@ TEST(SaveSwap, ALinkSwappedInByAnotherProcessDuringASaveIsPutBack) {
         if (result) {
             return ChildSucceeded;
         }
-        return Utf8(result.reason).find("changed during the save") != std::string::npos
+        return ReasonText(result.reason).find("changed during the save") != std::string::npos
                    ? ChildFailed
                    : 2;
     });
     // The save has read the pack once its temporary file is there.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Names(folder.Path()).size() < 4 && std::chrono::steady_clock::now() < deadline) {
+    while (FolderNames(folder.Path()).size() < 4 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
     }
-    ASSERT_EQ(Names(folder.Path()).size(), 4u) << "the save never began";
+    ASSERT_EQ(FolderNames(folder.Path()).size(), 4u) << "the save never began";
     std::filesystem::rename(planted, pack);
 
     const int status = saver.Wait();
@@ -117,7 +105,7 @@ TEST(SaveSwap, ALinkSwappedInByAnotherProcessDuringASaveIsPutBack) {
     EXPECT_EQ(WEXITSTATUS(status), ChildFailed);
     EXPECT_EQ(ReadBytes(victim), "precious\n");
     EXPECT_TRUE(std::filesystem::is_symlink(pack));
-    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"VelkZobrel.ini", "victim"}));
+    EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"VelkZobrel.ini", "victim"}));
 }
 
 // Root saving through a link that another user planted would write wherever that user chose.
@@ -135,8 +123,8 @@ TEST(SaveLinks, RootDoesNotFollowAnotherUsersLink) {
 
     const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack));
     EXPECT_FALSE(result);
-    EXPECT_NE(Utf8(result.reason).find("belongs to another user"), std::string::npos)
-        << Utf8(result.reason);
+    EXPECT_NE(ReasonText(result.reason).find("belongs to another user"), std::string::npos)
+        << ReasonText(result.reason);
     EXPECT_EQ(ReadBytes(secret), "root only\n");
     EXPECT_TRUE(std::filesystem::is_symlink(pack));
 
@@ -158,9 +146,9 @@ TEST(SaveSwap, APackCreatedByAnotherDuringTheSaveIsPlannedAgain) {
         }
     };
     const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack), calls);
-    EXPECT_TRUE(result) << Utf8(result.reason);
+    EXPECT_TRUE(result) << ReasonText(result.reason);
     EXPECT_EQ(ReadBytes(pack), "[VelkZobrel]\r\nOTHER=first\r\nSTART=Go\r\nSCORE=Points\r\n");
-    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+    EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
 }
 
 struct InterruptCase {
@@ -203,9 +191,9 @@ TEST(SaveInterrupted, EveryCallInterruptedOnceStillSaves) {
             calls.noReplaceSupported = c.noReplaceSupported;
             calls.interruptedStep = step;
             const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack), calls);
-            EXPECT_TRUE(result) << Utf8(result.reason);
+            EXPECT_TRUE(result) << ReasonText(result.reason);
             EXPECT_EQ(ReadBytes(pack), saved);
-            EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+            EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
         }
     }
 }
@@ -225,9 +213,10 @@ TEST(SaveShrink, AFileThatShrinksDuringTheSaveIsReportedAsChanged) {
     };
     const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack), calls);
     EXPECT_FALSE(result);
-    EXPECT_NE(Utf8(result.reason).find("became shorter"), std::string::npos) << Utf8(result.reason);
+    EXPECT_NE(ReasonText(result.reason).find("became shorter"), std::string::npos)
+        << ReasonText(result.reason);
     EXPECT_EQ(ReadBytes(pack), before.substr(0, 1000));
-    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+    EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
 }
 
 } // namespace

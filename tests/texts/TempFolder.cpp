@@ -1,5 +1,7 @@
 #include "tests/texts/TempFolder.h"
 
+#include "texts/TextCodec.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -60,4 +62,16 @@ WorkingDirectory::WorkingDirectory(const std::filesystem::path& directory)
 WorkingDirectory::~WorkingDirectory() {
     std::error_code ignored;
     std::filesystem::current_path(previous, ignored);
+}
+
+std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string ReasonText(std::u16string_view reason) {
+    return texts::EncodeUtf8(reason);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ private:
     std::filesystem::path path;
 };
 
+// The names of the entries of a folder.
+std::set<std::string> FolderNames(const std::filesystem::path& folder);
+// A failure reason as UTF-8, for messages and searches.
+std::string ReasonText(std::u16string_view reason);
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 std::u16string U16(const std::filesystem::path& path);
