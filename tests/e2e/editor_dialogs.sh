@@ -13,11 +13,6 @@ frame_title='^Velk Zobrel Customizer 1\.0 - '
 dialog_title='^Open Velk Zobrel Language Pack File$'
 box_title='^Velk Zobrel Customizer 1\.0$'
 
-# The file holds exactly these bytes.
-holds() { [ -f "$1" ] && cmp -s "$1" <(printf '%b' "$2"); }
-expect_file() {
-  wait_for holds "$1" "$2" || { od -c "$1" >&2 || true; fail "$1 does not hold the expected bytes"; }
-}
 # Number of colours in a part of a picture: WIDTHxHEIGHT+X+Y.
 colours() { convert "$1" -crop "$2" +repage -format %k info:; }
 

@@ -16,10 +16,6 @@ frame_title='^Velk Zobrel Customizer 1\.0 - '
 dialog_title='^Open Velk Zobrel Language Pack File$'
 box_title='^Velk Zobrel Customizer 1\.0$'
 
-holds() { [ -f "$1" ] && cmp -s "$1" <(printf '%b' "$2"); }
-expect_file() {
-  wait_for holds "$1" "$2" || { od -c "$1" >&2 || true; fail "$1 does not hold the expected bytes"; }
-}
 # Waits, without asking for anything, until the window has the keyboard focus.
 keyboard_in() {
   has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }

@@ -11,10 +11,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=session.sh
 . "$here/session.sh"
 
-holds() { [ -f "$1" ] && cmp -s "$1" <(printf '%b' "$2"); }
-expect_file() {
-  wait_for holds "$1" "$2" || { od -c "$1" >&2 || true; fail "$1 does not hold the expected bytes"; }
-}
 ends_with_zero() {
   timeout 20 tail --pid="$1" -f /dev/null || fail "$2 did not end"
   local status=0

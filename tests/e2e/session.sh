@@ -61,3 +61,8 @@ focus() {
 # True once a window with that title is visible, false after ten seconds.
 appears() { wait_for sh -c "xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
 vanishes() { wait_for sh -c "! xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
+# True when the file holds exactly these bytes (printf escapes); expect_file waits for it.
+holds() { [ -f "$1" ] && cmp -s "$1" <(printf '%b' "$2"); }
+expect_file() {
+  wait_for holds "$1" "$2" || { od -c "$1" >&2 || true; fail "$1 does not hold the expected bytes"; }
+}
