@@ -51,7 +51,7 @@ void NotifyParent(WindowObject& control, WORD code) {
     }
     WindowSystem::Instance().NoteActivity();
     SendMessageW(control.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control.id), code),
-                 reinterpret_cast<LPARAM>(&control));
+                 reinterpret_cast<LPARAM>(control.handle));
 }
 
 QString ToQString(const std::u16string& text) {

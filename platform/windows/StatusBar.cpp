@@ -39,10 +39,11 @@ void ShowTexts(WindowObject& window) {
 // Lies along the bottom of the parent's client area, as high as the bar wants to be.
 void PlaceAlongBottom(WindowObject& window) {
     QStatusBar* bar = BarOf(window);
-    if (bar == nullptr || window.parent == nullptr) {
+    const WindowObject* parent = window.Parent();
+    if (bar == nullptr || parent == nullptr) {
         return;
     }
-    const QSize client = window.parent->ClientSize();
+    const QSize client = parent->ClientSize();
     const int height = bar->sizeHint().height();
     SetOuterGeometry(window, QRect(0, client.height() - height, client.width(), height));
 }

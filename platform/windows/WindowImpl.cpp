@@ -6,7 +6,7 @@
 WindowImpl::~WindowImpl() {
     if (WindowObject* window = LiveWindow(m_hWnd)) {
         window->impl = nullptr;
-        DestroyWindow(window);
+        DestroyWindow(window->handle);
     }
     m_hWnd = nullptr;
 }

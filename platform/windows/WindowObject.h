@@ -45,6 +45,8 @@ public:
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
+    // The parent of a child, or null.
+    WindowObject* Parent() const;
     // Pixels between the widget's edge and the client area.
     int BorderWidth() const;
     QSize ClientSize() const;
@@ -78,6 +80,9 @@ public:
     bool KillTimer(UINT_PTR id);
     void KillAllTimers();
 
+    // The window's name for the programs, for good: once the window has left the table, the
+    // handle names nothing.
+    HWND handle = nullptr;
     std::shared_ptr<WindowClassInfo> windowClass; // null for controls
     std::u16string className;
     std::u16string text;
@@ -102,6 +107,10 @@ public:
     bool invalid = false;
     bool eraseRequested = false;
     bool inPaint = false;
+    // From the moment DestroyWindow starts on it: a second DestroyWindow does nothing and
+    // nothing more is posted to it, while its WM_DESTROY can still send and be sent to.
+    bool destroying = false;
+    // Out of the table: the object lingers only until the event loop deletes it.
     bool destroyed = false;
     QSize reportedSize{-1, -1};
     bool minimized = false;

@@ -89,7 +89,8 @@ HWND GetDlgItem(HWND parent, int id) {
         return nullptr;
     }
     for (HWND child : window->children) {
-        if (static_cast<int>(child->id) == id) {
+        if (const WindowObject* control = LiveWindow(child);
+            control != nullptr && static_cast<int>(control->id) == id) {
             return child;
         }
     }
@@ -111,11 +112,13 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-    return WindowOfWidget(QApplication::focusWidget());
+    const WindowObject* window = WindowOfWidget(QApplication::focusWidget());
+    return window != nullptr ? window->handle : nullptr;
 }
 
 HWND GetActiveWindow() {
-    return WindowOfWidget(QApplication::activeWindow());
+    const WindowObject* window = WindowOfWidget(QApplication::activeWindow());
+    return window != nullptr ? window->handle : nullptr;
 }
 
 short GetKeyState(int virtualKey) {

@@ -127,16 +127,16 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     if (target == nullptr || !KeyMessage(event, message)) {
         return false;
     }
-    message.hwnd = target;
+    message.hwnd = target->handle;
     NoteActivity();
     const KeyModifiersScope held(keyModifiers_, event.modifiers());
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     if (InModalLoop()) {
         // The innermost modal dialog has the keyboard: a key for a window below it is dropped.
         HWND dialog = modalDialogs.back();
-        HWND window = target;
-        while (window != nullptr && window != dialog) {
-            window = window->parent;
+        const WindowObject* window = target;
+        while (window != nullptr && window->handle != dialog) {
+            window = LiveWindow(window->parent);
         }
         if (dialog == nullptr && QApplication::activeModalWidget() == nullptr) {
             // The toolkit's dialog has closed but its loop has not yet returned: the key waits
@@ -153,12 +153,12 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     } else if (messageLoop != nullptr && messageLoop->RunFilters(message)) {
         return true;
     }
-    if (LiveWindow(target) == nullptr) {
+    if (LiveWindow(message.hwnd) == nullptr) {
         return true;
     }
     const bool swallow = target->painted;
     target->Send(WM_KEYDOWN, message.wParam, message.lParam);
-    if (message.wParam == VK_F1 && LiveWindow(target) != nullptr) {
+    if (message.wParam == VK_F1 && LiveWindow(message.hwnd) != nullptr) {
         // The help request goes to the focused window; the default passes it up.
         target->Send(WM_HELP, 0, 0);
     }

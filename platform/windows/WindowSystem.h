@@ -4,6 +4,7 @@
 
 #include "platform/windows/Messages.h"
 #include "platform/windows/WindowObject.h"
+#include "platform/windows/WindowTable.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,7 +27,7 @@ public:
     static WindowSystem& Instance();
 
     std::map<std::u16string, std::shared_ptr<WindowClassInfo>> classes; // by upper-case name
-    std::unordered_set<WindowObject*> windows;
+    WindowTable windows;
     std::unordered_map<const QObject*, WindowObject*> widgets;
 
     MessageLoop* messageLoop = nullptr;
