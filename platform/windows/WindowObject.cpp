@@ -381,12 +381,22 @@ bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
         ClipToParent();
         break;
-    case QEvent::FocusIn:
-        Send(WM_SETFOCUS, 0, 0);
+    case QEvent::FocusIn: {
+        // wParam names the window that lost the keyboard to this one, if one of ours did.
+        auto& system = WindowSystem::Instance();
+        const HWND previous = system.focusLeaving != handle ? system.focusLeaving : nullptr;
+        system.focusLeaving = nullptr;
+        Send(WM_SETFOCUS,
+             reinterpret_cast<WPARAM>(LiveWindow(previous) != nullptr ? previous : nullptr), 0);
         break;
-    case QEvent::FocusOut:
-        Send(WM_KILLFOCUS, 0, 0);
+    }
+    case QEvent::FocusOut: {
+        // The toolkit names the new focus before it tells the old one: wParam is that window.
+        const WindowObject* next = WindowOfWidget(QApplication::focusWidget());
+        WindowSystem::Instance().focusLeaving = handle;
+        Send(WM_KILLFOCUS, reinterpret_cast<WPARAM>(next != nullptr ? next->handle : nullptr), 0);
         break;
+    }
     case QEvent::Close:
         event->ignore();
         WindowSystem::Instance().NoteActivity();

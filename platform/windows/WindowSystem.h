@@ -38,6 +38,8 @@ public:
     bool InModalLoop() const { return !modalDialogs.empty(); }
     bool quitRequested = false;
     int quitCode = 0;
+    // The window that lost the keyboard last, until the next one of ours takes it.
+    HWND focusLeaving = nullptr;
     // The frame the desktop draws around top-level windows, once a shown window told it.
     QMargins frameMargins;
     // The modifier keys held as the key being handled now was pressed, else as the last input
