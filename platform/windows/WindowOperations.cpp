@@ -140,24 +140,6 @@ short GetKeyState(int virtualKey) {
     return down ? static_cast<short>(0x8000) : 0;
 }
 
-LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    WindowObject* window = LiveWindow(hwnd);
-    return window != nullptr ? window->Send(message, wParam, lParam) : 0;
-}
-
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC procedure) {
-    WindowObject* window = LiveWindow(hwnd);
-    if (window == nullptr || procedure != nullptr || id == 0) {
-        return 0;
-    }
-    return window->SetTimer(id, milliseconds) ? id : 0;
-}
-
-BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-    WindowObject* window = LiveWindow(hwnd);
-    return window != nullptr && window->KillTimer(id) ? TRUE : FALSE;
-}
-
 void Sleep(DWORD milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

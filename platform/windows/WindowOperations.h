@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/windows/MessageQueue.h"
 #include "platform/windows/Messages.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowClass.h"
@@ -92,17 +93,6 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC GetDC(HWND hwnd);
 // What was drawn is on the screen when this returns.
 int ReleaseDC(HWND hwnd, HDC context);
-
-// Queued: handled after the current handler returns, in posting order.
-BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Handled before the call returns.
-LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
-// WM_TIMER with wParam = id every period; setting an id again replaces its period; periods
-// below 10 ms run at 10 ms. Only window timers without a procedure are supported (else 0).
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC procedure);
-BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // Blocks the thread: no message is handled meanwhile, input that arrives waits.
 void Sleep(DWORD milliseconds);
