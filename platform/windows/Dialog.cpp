@@ -2,6 +2,7 @@
 
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
+#include "platform/windows/StandardControls.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowOperations.h"
 #include "platform/windows/WindowSystem.h"
@@ -113,6 +114,7 @@ HWND FirstTabStop(HWND dialog) {
 HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProcedure procedure,
                  WindowImpl* impl, LPARAM initParam, bool modal) {
     RegisterDialogClass();
+    RegisterStandardControls();
     const QSize base = BaseUnits();
     const bool child = !modal && (dialogTemplate.style & WS_CHILD) != 0;
     QRect rect =

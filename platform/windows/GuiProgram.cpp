@@ -1,5 +1,6 @@
 #include "platform/windows/GuiProgram.h"
 
+#include "platform/windows/StandardControls.h"
 #include "platform/windows/TeardownDeadline.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body) {
     TeardownDeadline deadline(TeardownLimit);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
+    RegisterStandardControls();
     const int exitCode = body ? body() : 0;
     deadline.Start(exitCode);
     return exitCode;

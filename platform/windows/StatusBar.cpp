@@ -1,6 +1,7 @@
 #include "platform/windows/StatusBar.h"
 
 #include "platform/windows/ControlClass.h"
+#include "platform/windows/StandardControls.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowOperations.h"
 
@@ -110,6 +111,7 @@ void RegisterStatusBarControl() {
 }
 
 HWND CreateStatusWindowW(LONG style, LPCWSTR text, HWND parent, UINT id) {
+    RegisterStandardControls();
     return CreateWindowExW(0, u"msctls_statusbar32", text, static_cast<DWORD>(style), 0, 0, 0, 0,
                            parent, id, nullptr, nullptr);
 }

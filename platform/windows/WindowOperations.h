@@ -9,11 +9,12 @@
 // Windows, their geometry, texts, painting, messages and timers. Every operation accepts a
 // handle of a destroyed window (or null) and then does nothing and returns 0 / FALSE / null.
 
-// Creates a window of a registered class or of a control class ("BUTTON", "STATIC",
-// "msctls_statusbar32" ...). Sends WM_CREATE (CREATESTRUCTW in lParam; -1 refuses the creation)
-// and then WM_SIZE with the client size. Positions of children are in the parent's client
-// coordinates; CW_USEDEFAULT in x or width gives a default place or size (empty for children).
-// For a window without WS_CHILD, parent is its owner. id is the control id of a child.
+// Creates a window of a registered class or of a registered control class ("BUTTON", "STATIC",
+// "msctls_statusbar32" once RegisterStandardControls has run ...). Sends WM_CREATE (CREATESTRUCTW
+// in lParam; -1 refuses the creation) and then WM_SIZE with the client size. Positions of children
+// are in the parent's client coordinates; CW_USEDEFAULT in x or width gives a default place or size
+// (empty for children). For a window without WS_CHILD, parent is its owner. id is the control id of
+// a child.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
                      int width, int height, HWND parent, UINT id, HINSTANCE instance,
                      void* createParam);
