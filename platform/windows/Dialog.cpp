@@ -3,6 +3,7 @@
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/StandardControls.h"
+#include "platform/windows/WindowCreation.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowOperations.h"
 #include "platform/windows/WindowSystem.h"

@@ -1,3 +1,5 @@
+#include "platform/windows/WindowCreation.h"
+
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/IconImages.h"
 #include "platform/windows/WindowGeometry.h"

@@ -1,5 +1,6 @@
 #include "platform/windows/WindowImpl.h"
 
+#include "platform/windows/WindowCreation.h"
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
 
