@@ -151,7 +151,9 @@ HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProced
         return DefaultDialogProcedure(procedure, hwnd, message, wParam, lParam);
     };
     request.afterCreate = [&dialogTemplate, base, initParam](HWND dialog) {
-        LiveWindow(dialog)->isDialog = true;
+        WindowObject& made = *LiveWindow(dialog);
+        made.isDialog = true;
+        made.keyFilter = [dialog](MSG& message) { return IsDialogMessageW(dialog, &message) != 0; };
         CreateItems(dialog, dialogTemplate, base);
         HWND first = FirstTabStop(dialog);
         WindowObject* window = LiveWindow(dialog);

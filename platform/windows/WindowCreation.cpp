@@ -120,6 +120,7 @@ void DestroyTree(WindowObject& window) {
 HWND CreateWindowFromRequest(CreateRequest request) {
     auto& system = WindowSystem::Instance();
     system.InstallInputHook();
+    system.defaultProcedure = DefWindowProcW;
     const std::u16string key = WindowSystem::ClassKey(request.className);
     const ControlClass* control = FindControlClass(key);
     std::shared_ptr<WindowClassInfo> windowClass;

@@ -1,8 +1,7 @@
 #include "platform/windows/WindowObject.h"
 
 #include "platform/drawing/OpaqueImage.h"
-#include "platform/windows/WindowImpl.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/MessageHandler.h"
 #include "platform/windows/WindowSystem.h"
 #include "platform/windows/WindowWidget.h"
 
@@ -64,7 +63,8 @@ LRESULT WindowObject::Send(UINT message, WPARAM wParam, LPARAM lParam) {
     if (windowClass && windowClass->procedure != nullptr) {
         return windowClass->procedure(handle, message, wParam, lParam);
     }
-    return DefWindowProcW(handle, message, wParam, lParam);
+    const WNDPROC fallback = WindowSystem::Instance().defaultProcedure;
+    return fallback != nullptr ? fallback(handle, message, wParam, lParam) : 0;
 }
 
 WindowObject* WindowObject::Parent() const {

@@ -3,6 +3,7 @@
 // Private to platform/: the window behind an HWND. Includes Qt.
 
 #include "platform/drawing/GdiObjects.h"
+#include "platform/windows/Messages.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowClass.h"
 
@@ -18,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class WindowImpl;
+class MessageHandler;
 class QPainter;
 class QEventLoop;
 class QRegion;
@@ -93,7 +94,7 @@ public:
     HWND parent = nullptr; // the parent of a child
     HWND owner = nullptr;  // the owner of a top-level window
     std::vector<HWND> children;
-    WindowImpl* impl = nullptr;
+    MessageHandler* impl = nullptr;
     WindowProcedure procedure; // null: DefWindowProcW
     QPointer<QWidget> widget;
     // Generic windows paint a backing image; controls are drawn by their widgets.
@@ -126,6 +127,9 @@ public:
     bool dialogEnded = false;
     INT_PTR dialogResult = 0;
     QEventLoop* dialogLoop = nullptr;
+    // Set by the dialog: takes the dialog keys (Tab, Enter, Esc ...) of a key message for a window
+    // inside it while it runs modally; true when it took the key.
+    std::function<bool(MSG&)> keyFilter;
 
 protected:
     bool event(QEvent* event) override;

@@ -1,8 +1,6 @@
 #include "platform/windows/WindowSystem.h"
 
-#include "platform/windows/Dialog.h"
 #include "platform/windows/MessageLoop.h"
-#include "platform/windows/WindowOperations.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -147,7 +145,8 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
         if (dialog == nullptr || window == nullptr) {
             return true;
         }
-        if (IsDialogMessageW(dialog, &message)) {
+        if (const WindowObject* modal = LiveWindow(dialog);
+            modal != nullptr && modal->keyFilter && modal->keyFilter(message)) {
             return true;
         }
     } else if (messageLoop != nullptr && messageLoop->RunFilters(message)) {

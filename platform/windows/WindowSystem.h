@@ -31,6 +31,9 @@ public:
     std::unordered_map<const QObject*, WindowObject*> widgets;
 
     MessageLoop* messageLoop = nullptr;
+    // What a message goes to when neither the window's handler nor its procedures answer it:
+    // the operations built on this core set it as they create the first window.
+    WNDPROC defaultProcedure = nullptr;
     // The loops running now, the innermost last; modal dialogs push theirs.
     std::vector<QEventLoop*> loops;
     // The modal dialogs open now, the innermost last; null for a dialog of the toolkit's own.
