@@ -81,6 +81,13 @@ bool WindowSystem::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         break;
+    case QEvent::FocusIn:
+        // A widget of the toolkit's own took the keyboard: the window that lost it before did
+        // not lose it to the next window of ours.
+        if (watched->isWidgetType() && WindowOfWidget(watched) == nullptr) {
+            focusLeaving = nullptr;
+        }
+        break;
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

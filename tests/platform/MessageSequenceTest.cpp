@@ -5,6 +5,7 @@
 #include "tests/platform/support/RecordingWindow.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -359,6 +360,25 @@ const SequenceCase Cases[] = {
      },
      {WM_SETFOCUS, WM_KILLFOCUS},
      {{"first", WM_KILLFOCUS, Window("second")}, {"second", WM_SETFOCUS, Window("first")}}},
+    {"focus comes back from a widget of the toolkit's own",
+     [](Scene& scene) {
+         HWND frame = MakeActiveFrame(scene);
+         HWND first = MakeButton(scene, "first", frame, 1, 10);
+         HWND second = MakeButton(scene, "second", frame, 2, 80);
+         SetFocus(first);
+         scene.Clear();
+         // A window of the toolkit's own, as a file dialog is, takes the keyboard; the frame
+         // gets it back on another control.
+         QLineEdit field;
+         field.show();
+         field.activateWindow();
+         EXPECT_TRUE(QTest::qWaitForWindowActive(&field));
+         field.setFocus();
+         SetFocus(second);
+         EXPECT_TRUE(ShowAndActivate(frame));
+     },
+     {WM_SETFOCUS, WM_KILLFOCUS},
+     {{"first", WM_KILLFOCUS, Value(0)}, {"second", WM_SETFOCUS, Value(0)}}},
     {"disable and enable a control that has not the focus",
      [](Scene& scene) {
          HWND frame = MakeActiveFrame(scene);
