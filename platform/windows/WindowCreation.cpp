@@ -161,7 +161,7 @@ HWND CreateWindowFromRequest(CreateRequest request) {
         parent->children.push_back(window->handle);
     }
     // The table names the window; the event loop deletes it once it has been destroyed.
-    owned.release();
+    static_cast<void>(owned.release());
 
     QWidget* parentWidget = child ? parent->widget.data() : nullptr;
     QWidget* widget = control != nullptr ? control->createWidget(*window, parentWidget)
