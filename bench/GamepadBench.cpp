@@ -4,6 +4,7 @@
 // its window inactive, and in play. A virtual controller stands in for a real one; it is read
 // the way a real one is.
 #include "platform/windows/MessageLoop.h"
+#include "platform/windows/StandardControls.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
@@ -266,6 +267,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication application(argc, argv);
+    RegisterStandardControls();
     RegisterGameResources();
     MessageLoop loop;
     benchmark::Initialize(&argc, argv);

@@ -10,6 +10,7 @@
 // minimal program loads none either. The summary's ratios come from rounds that run the three
 // alternately, as medians.
 #include "platform/windows/MessageLoop.h"
+#include "platform/windows/StandardControls.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
@@ -311,6 +312,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication application(argc, argv);
+    RegisterStandardControls();
     RegisterGameResources();
     MessageLoop loop;
     const VirtualDisplay server;

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // The window-system types that the programs' code is written against. Every declaration here is
-// this project's own; the handles point at the platform layer's objects.
+// this project's own; a window handle names a window without being its address, the other
+// handles point at the platform layer's objects.
 
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
@@ -35,12 +36,12 @@ struct SIZE {
     std::int32_t cy;
 };
 
-class WindowObject;   // platform/windows: a window with its message map
+struct WindowHandle;  // platform/windows: names a window; never defined, never dereferenced
 struct DeviceContext; // platform/drawing: a drawing context
 struct GdiObject;     // platform/drawing: a bitmap or another drawing object
 struct Bitmap;
 
-using HWND = WindowObject*;
+using HWND = WindowHandle*;
 using HDC = DeviceContext*;
 using HGDIOBJ = GdiObject*;
 using HBITMAP = Bitmap*;

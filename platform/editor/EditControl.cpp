@@ -13,7 +13,7 @@ namespace {
 // changes to the parent as notifications.
 class EditField : public QLineEdit {
 public:
-    EditField(WindowObject& window, QWidget* parent) : QLineEdit(parent), owner(&window) {
+    EditField(WindowObject& window, QWidget* parent) : QLineEdit(parent), owner(window.handle) {
         setText(ToQString(window.text));
         setFrame((window.style & WS_BORDER) != 0);
         connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {

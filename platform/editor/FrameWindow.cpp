@@ -93,7 +93,8 @@ std::map<WORD, QIcon> ToolbarIcons(int toolbarId) {
 
 class CommandBarWidget : public QMenuBar {
 public:
-    CommandBarWidget(WindowObject& window, QWidget* parent) : QMenuBar(parent), owner(&window) {
+    CommandBarWidget(WindowObject& window, QWidget* parent)
+        : QMenuBar(parent), owner(window.handle) {
         setNativeMenuBar(false);
         connect(this, &QMenuBar::triggered, this, [this](QAction* action) {
             const QVariant command = action->property(CommandProperty);
@@ -180,7 +181,7 @@ private:
 
 class ToolbarWidget : public QToolBar {
 public:
-    ToolbarWidget(WindowObject& window, QWidget* parent) : QToolBar(parent), owner(&window) {
+    ToolbarWidget(WindowObject& window, QWidget* parent) : QToolBar(parent), owner(window.handle) {
         setMovable(false);
         setFloatable(false);
         setFocusPolicy(Qt::NoFocus);

@@ -133,11 +133,11 @@ private:
 
     void Request(int bar, int request, int position) {
         const UINT message = bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
-        SendMessageW(window, message,
+        SendMessageW(window->handle, message,
                      MAKEWPARAM(static_cast<WORD>(request), static_cast<WORD>(position)), 0);
     }
 
-    HWND window;
+    WindowObject* window;
     std::array<QPointer<QScrollBar>, 2> bars;
 };
 

@@ -22,7 +22,7 @@ constexpr const char* LabelNameProperty = "zobrelLabelName";
 const WindowObject* WindowOfExactWidget(const QObject* widget) {
     const auto& widgets = WindowSystem::Instance().widgets;
     const auto found = widgets.find(widget);
-    return found != widgets.end() ? LiveWindow(found->second) : nullptr;
+    return found != widgets.end() && !found->second->destroyed ? found->second : nullptr;
 }
 
 // The layer's generic windows. Qt reads every plain widget as a filler; ours are the program's

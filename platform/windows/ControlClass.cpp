@@ -12,26 +12,6 @@ std::map<std::u16string, ControlClass>& ControlClasses() {
     return classes;
 }
 
-void RegisterBuiltInControls();
-
-} // namespace
-
-void RegisterButtonControl();
-void RegisterStaticControl();
-void RegisterStatusBarControl();
-
-namespace {
-
-void RegisterBuiltInControls() {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        RegisterButtonControl();
-        RegisterStaticControl();
-        RegisterStatusBarControl();
-    }
-}
-
 } // namespace
 
 void RegisterControlClass(const std::u16string& name, ControlClass controlClass) {
@@ -39,7 +19,6 @@ void RegisterControlClass(const std::u16string& name, ControlClass controlClass)
 }
 
 const ControlClass* FindControlClass(const std::u16string& name) {
-    RegisterBuiltInControls();
     const auto& classes = ControlClasses();
     const auto found = classes.find(WindowSystem::ClassKey(name));
     return found != classes.end() ? &found->second : nullptr;
@@ -51,7 +30,7 @@ void NotifyParent(WindowObject& control, WORD code) {
     }
     WindowSystem::Instance().NoteActivity();
     SendMessageW(control.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control.id), code),
-                 reinterpret_cast<LPARAM>(&control));
+                 reinterpret_cast<LPARAM>(control.handle));
 }
 
 QString ToQString(const std::u16string& text) {

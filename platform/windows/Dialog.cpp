@@ -2,6 +2,8 @@
 
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
+#include "platform/windows/StandardControls.h"
+#include "platform/windows/WindowCreation.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowOperations.h"
 #include "platform/windows/WindowSystem.h"
@@ -40,16 +42,24 @@ QRect ToPixels(const QSize& base, int x, int y, int cx, int cy) {
             cy * base.height() / 8};
 }
 
-bool IsPushButton(HWND window) {
-    return WindowSystem::ClassKey(window->className) == u"BUTTON" &&
+bool IsPushButton(HWND hwnd) {
+    const WindowObject* window = LiveWindow(hwnd);
+    return window != nullptr && WindowSystem::ClassKey(window->className) == u"BUTTON" &&
            (window->style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
 }
 
-HWND TopLevelOf(HWND window) {
+// The style of a live window, 0 for a handle that names none.
+DWORD StyleOf(HWND hwnd) {
+    const WindowObject* window = LiveWindow(hwnd);
+    return window != nullptr ? window->style : 0;
+}
+
+HWND TopLevelOf(HWND hwnd) {
+    const WindowObject* window = LiveWindow(hwnd);
     while (window != nullptr && window->IsChild()) {
-        window = window->parent;
+        window = window->Parent();
     }
-    return window;
+    return window != nullptr ? window->handle : nullptr;
 }
 
 LRESULT DefaultDialogProcedure(const DialogProcedure& procedure, HWND hwnd, UINT message,
@@ -89,9 +99,13 @@ void CreateItems(HWND dialog, const DialogTemplate& dialogTemplate, const QSize&
 }
 
 HWND FirstTabStop(HWND dialog) {
-    for (HWND child : dialog->children) {
-        if ((child->style & WS_TABSTOP) != 0 && (child->style & WS_VISIBLE) != 0 &&
-            (child->style & WS_DISABLED) == 0) {
+    const WindowObject* window = LiveWindow(dialog);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    for (HWND child : window->children) {
+        const DWORD style = StyleOf(child);
+        if ((style & WS_TABSTOP) != 0 && (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0) {
             return child;
         }
     }
@@ -101,6 +115,7 @@ HWND FirstTabStop(HWND dialog) {
 HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProcedure procedure,
                  WindowImpl* impl, LPARAM initParam, bool modal) {
     RegisterDialogClass();
+    RegisterStandardControls();
     const QSize base = BaseUnits();
     const bool child = !modal && (dialogTemplate.style & WS_CHILD) != 0;
     QRect rect =
@@ -136,10 +151,14 @@ HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProced
         return DefaultDialogProcedure(procedure, hwnd, message, wParam, lParam);
     };
     request.afterCreate = [&dialogTemplate, base, initParam](HWND dialog) {
-        dialog->isDialog = true;
+        WindowObject& made = *LiveWindow(dialog);
+        made.isDialog = true;
+        made.keyFilter = [dialog](MSG& message) { return IsDialogMessageW(dialog, &message) != 0; };
         CreateItems(dialog, dialogTemplate, base);
         HWND first = FirstTabStop(dialog);
-        if (dialog->Send(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) != 0 &&
+        WindowObject* window = LiveWindow(dialog);
+        if (window != nullptr &&
+            window->Send(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) != 0 &&
             first != nullptr && LiveWindow(first) != nullptr) {
             SetFocus(first);
         }
@@ -150,7 +169,7 @@ HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProced
 INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedure procedure,
                  WindowImpl* impl, LPARAM initParam) {
     auto& system = WindowSystem::Instance();
-    HWND ownerWindow = TopLevelOf(LiveWindow(owner));
+    HWND ownerWindow = TopLevelOf(owner);
     HWND dialog =
         BuildDialog(dialogTemplate, ownerWindow, std::move(procedure), impl, initParam, true);
     if (dialog == nullptr) {
@@ -161,7 +180,7 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
         EnableWindow(ownerWindow, FALSE);
     }
     system.modalDialogs.push_back(dialog);
-    if (LiveWindow(dialog) != nullptr && !dialog->dialogEnded) {
+    if (LiveWindow(dialog) != nullptr && !LiveWindow(dialog)->dialogEnded) {
         ShowWindow(dialog, SW_SHOW);
         HWND focus = GetFocus();
         if (focus == nullptr || TopLevelOf(focus) != dialog) {
@@ -171,17 +190,18 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
         }
     }
     INT_PTR result = 0;
-    if (LiveWindow(dialog) != nullptr && !dialog->dialogEnded && !system.quitRequested) {
+    if (LiveWindow(dialog) != nullptr && !LiveWindow(dialog)->dialogEnded &&
+        !system.quitRequested) {
         QEventLoop loop;
-        dialog->dialogLoop = &loop;
+        LiveWindow(dialog)->dialogLoop = &loop;
         system.loops.push_back(&loop);
         loop.exec();
         system.loops.erase(std::remove(system.loops.begin(), system.loops.end(), &loop),
                            system.loops.end());
     }
-    if (LiveWindow(dialog) != nullptr) {
-        dialog->dialogLoop = nullptr;
-        result = dialog->dialogResult;
+    if (WindowObject* window = LiveWindow(dialog)) {
+        window->dialogLoop = nullptr;
+        result = window->dialogResult;
     }
     system.modalDialogs.erase(
         std::remove(system.modalDialogs.begin(), system.modalDialogs.end(), dialog),
@@ -190,8 +210,8 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
         EnableWindow(ownerWindow, TRUE);
     }
     DestroyWindow(dialog);
-    if (LiveWindow(ownerWindow) != nullptr && ownerWindow->widget != nullptr) {
-        ownerWindow->widget->activateWindow();
+    if (WindowObject* window = LiveWindow(ownerWindow); window != nullptr && window->widget) {
+        window->widget->activateWindow();
     }
     system.ResumeIdle();
     return result;
@@ -249,18 +269,19 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
     if (window == nullptr || message == nullptr || message->message != WM_KEYDOWN) {
         return FALSE;
     }
-    HWND direct = LiveWindow(message->hwnd);
-    while (direct != nullptr && direct != window && direct->parent != window) {
-        direct = direct->IsChild() ? direct->parent : nullptr;
+    const WindowObject* directWindow = LiveWindow(message->hwnd);
+    while (directWindow != nullptr && directWindow != window && directWindow->parent != dialog) {
+        directWindow = directWindow->IsChild() ? directWindow->Parent() : nullptr;
     }
-    if (direct == nullptr) {
+    if (directWindow == nullptr) {
         return FALSE;
     }
+    HWND direct = directWindow->handle;
     switch (message->wParam) {
     case VK_TAB: {
         std::vector<HWND> stops;
         for (HWND child : window->children) {
-            if ((child->style & WS_TABSTOP) != 0 && IsWindowVisible(child) &&
+            if ((StyleOf(child) & WS_TABSTOP) != 0 && IsWindowVisible(child) &&
                 IsWindowEnabled(child)) {
                 stops.push_back(child);
             }
@@ -286,23 +307,23 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
         return TRUE;
     }
     case VK_RETURN: {
-        HWND button = direct != window && IsPushButton(direct) ? direct : nullptr;
+        HWND button = direct != dialog && IsPushButton(direct) ? direct : nullptr;
         if (button == nullptr) {
             for (HWND child : window->children) {
-                if (IsPushButton(child) && (child->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                if (IsPushButton(child) && (StyleOf(child) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
                     button = child;
                     break;
                 }
             }
         }
-        const int id = button != nullptr ? static_cast<int>(button->id) : IDOK;
-        SendMessageW(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+        const int id = button != nullptr ? GetDlgCtrlID(button) : IDOK;
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                      reinterpret_cast<LPARAM>(button));
         return TRUE;
     }
     case VK_ESCAPE:
-        SendMessageW(window, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDCANCEL)));
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
         return TRUE;
     default:
         return FALSE;

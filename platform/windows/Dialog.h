@@ -10,7 +10,8 @@
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 
 // Modal: the owner is disabled while the dialog runs its own loop, which keeps dispatching
-// timers and posted messages; returns the EndDialog result, -1 if no dialog could be built.
+// timers and posted messages; returns the EndDialog result, 0 for a dialog destroyed without
+// being ended (on its own or with its owner), -1 if no dialog could be built.
 // The dialog's position is relative to the owner's client area. Enter gives the default (or
 // focused) push button's id, IDOK without one; Esc and the close button give IDCANCEL.
 INT_PTR DialogBoxParamW(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure,

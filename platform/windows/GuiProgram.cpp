@@ -1,5 +1,6 @@
 #include "platform/windows/GuiProgram.h"
 
+#include "platform/windows/StandardControls.h"
 #include "platform/windows/TeardownDeadline.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body) {
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
+    RegisterStandardControls();
     const int exitCode = body ? body() : 0;
     // From here to the end of the process: the application's teardown, then what runs after
     // main.

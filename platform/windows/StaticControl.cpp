@@ -105,9 +105,9 @@ LRESULT StaticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE && label != nullptr && !label->pixmap().isNull()) {
         // Image statics take the size of their image.
         const QSize size = label->pixmap().deviceIndependentSize().toSize();
-        MoveWindow(hwnd, label->x() - (window->parent ? window->parent->BorderWidth() : 0),
-                   label->y() - (window->parent ? window->parent->BorderWidth() : 0), size.width(),
-                   size.height(), TRUE);
+        MoveWindow(hwnd, label->x() - (window->Parent() ? window->Parent()->BorderWidth() : 0),
+                   label->y() - (window->Parent() ? window->Parent()->BorderWidth() : 0),
+                   size.width(), size.height(), TRUE);
         return 0;
     }
     if (message == WM_SETTEXT) {

@@ -1,6 +1,7 @@
 #include "platform/windows/StatusBar.h"
 
 #include "platform/windows/ControlClass.h"
+#include "platform/windows/StandardControls.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowOperations.h"
 
@@ -46,10 +47,11 @@ void ShowTexts(WindowObject& window) {
 // Lies along the bottom of the parent's client area, as high as the bar wants to be.
 void PlaceAlongBottom(WindowObject& window) {
     QStatusBar* bar = BarOf(window);
-    if (bar == nullptr || window.parent == nullptr) {
+    const WindowObject* parent = window.Parent();
+    if (bar == nullptr || parent == nullptr) {
         return;
     }
-    const QSize client = window.parent->ClientSize();
+    const QSize client = parent->ClientSize();
     const int height = bar->sizeHint().height();
     SetOuterGeometry(window, QRect(0, client.height() - height, client.width(), height));
 }
@@ -117,6 +119,7 @@ void RegisterStatusBarControl() {
 }
 
 HWND CreateStatusWindowW(LONG style, LPCWSTR text, HWND parent, UINT id) {
+    RegisterStandardControls();
     return CreateWindowExW(0, u"msctls_statusbar32", text, static_cast<DWORD>(style), 0, 0, 0, 0,
                            parent, id, nullptr, nullptr);
 }

@@ -1,3 +1,5 @@
+#include "platform/windows/WindowCreation.h"
+
 #include "platform/windows/Accessibility.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/IconImages.h"
@@ -53,35 +55,52 @@ Qt::WindowFlags TopLevelFlags(DWORD style, bool owned) {
     return flags;
 }
 
+// Ends the modal loop that runs the dialog: a dialog destroyed rather than ended leaves its loop
+// as one ended with no result.
+void EndModalLoop(WindowObject& window) {
+    auto& system = WindowSystem::Instance();
+    auto& modal = system.modalDialogs;
+    modal.erase(std::remove(modal.begin(), modal.end(), window.handle), modal.end());
+    if (window.dialogLoop != nullptr) {
+        window.dialogEnded = true;
+        window.dialogLoop->exit(0);
+        window.dialogLoop = nullptr;
+    }
+}
+
 void DestroyTree(WindowObject& window) {
     auto& system = WindowSystem::Instance();
+    window.destroying = true;
     if (window.widget != nullptr && !window.IsChild()) {
         window.widget->hide();
     }
     // Owned top-level windows go before their owner.
     std::vector<HWND> owned;
-    for (WindowObject* other : system.windows) {
-        if (other->owner == &window && !other->destroyed) {
-            owned.push_back(other);
+    for (const WindowObject* other : system.windows.Windows()) {
+        if (other->owner == window.handle && !other->destroying) {
+            owned.push_back(other->handle);
         }
     }
     for (HWND other : owned) {
-        if (LiveWindow(other) != nullptr) {
-            DestroyTree(*other);
+        if (WindowObject* ownedWindow = LiveWindow(other);
+            ownedWindow != nullptr && !ownedWindow->destroying) {
+            DestroyTree(*ownedWindow);
         }
     }
+    EndModalLoop(window);
     window.Send(WM_DESTROY, 0, 0);
     const std::vector<HWND> children = window.children;
     for (HWND child : children) {
-        if (LiveWindow(child) != nullptr) {
-            DestroyTree(*child);
+        if (WindowObject* control = LiveWindow(child); control != nullptr && !control->destroying) {
+            DestroyTree(*control);
         }
     }
     window.destroyed = true;
     window.KillAllTimers();
-    if (window.parent != nullptr) {
-        auto& siblings = window.parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &window), siblings.end());
+    if (WindowObject* parent = window.Parent()) {
+        auto& siblings = parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), window.handle),
+                       siblings.end());
     }
     if (window.impl != nullptr) {
         window.impl->m_hWnd = nullptr;
@@ -93,7 +112,7 @@ void DestroyTree(WindowObject& window) {
         window.widget->hide();
         window.widget->deleteLater();
     }
-    system.windows.erase(&window);
+    system.windows.Remove(window.handle);
     window.deleteLater();
 }
 
@@ -102,6 +121,7 @@ void DestroyTree(WindowObject& window) {
 HWND CreateWindowFromRequest(CreateRequest request) {
     auto& system = WindowSystem::Instance();
     system.InstallInputHook();
+    system.defaultProcedure = DefWindowProcW;
     const std::u16string key = WindowSystem::ClassKey(request.className);
     const ControlClass* control = FindControlClass(key);
     std::shared_ptr<WindowClassInfo> windowClass;
@@ -126,18 +146,23 @@ HWND CreateWindowFromRequest(CreateRequest request) {
     window->style = request.style;
     window->exStyle = request.exStyle;
     window->id = child ? request.id : 0;
-    window->parent = child ? parent : nullptr;
-    window->owner = child ? nullptr : parent;
+    window->parent = child ? parent->handle : nullptr;
+    window->owner = !child && parent != nullptr ? parent->handle : nullptr;
     if (request.procedure) {
         window->procedure = std::move(request.procedure);
     } else if (control != nullptr) {
         window->procedure = control->procedure;
     }
     window->painted = control == nullptr;
-    if (child) {
-        parent->children.push_back(window);
+    window->handle = system.windows.Add(*window);
+    if (window->handle == nullptr) {
+        return nullptr;
     }
-    system.windows.insert(owned.release());
+    if (child) {
+        parent->children.push_back(window->handle);
+    }
+    // The table names the window; the event loop deletes it once it has been destroyed.
+    static_cast<void>(owned.release());
 
     QWidget* parentWidget = child ? parent->widget.data() : nullptr;
     QWidget* widget = control != nullptr ? control->createWidget(*window, parentWidget)
@@ -156,7 +181,7 @@ HWND CreateWindowFromRequest(CreateRequest request) {
         widget->setWindowFlags(TopLevelFlags(window->style, window->owner != nullptr));
         if (window->owner != nullptr) {
             widget->winId();
-            QWidget* ownerWindow = window->owner->widget->window();
+            QWidget* ownerWindow = parent->widget->window();
             ownerWindow->winId();
             widget->windowHandle()->setTransientParent(ownerWindow->windowHandle());
         }
@@ -173,8 +198,9 @@ HWND CreateWindowFromRequest(CreateRequest request) {
     window->invalid = window->painted;
     window->eraseRequested = window->painted;
 
+    const HWND handle = window->handle;
     if (request.impl != nullptr) {
-        request.impl->m_hWnd = window;
+        request.impl->m_hWnd = handle;
         window->impl = request.impl;
     }
     CREATESTRUCTW create;
@@ -190,30 +216,30 @@ HWND CreateWindowFromRequest(CreateRequest request) {
     create.lpszClass = request.className.c_str();
     create.dwExStyle = request.exStyle;
     if (window->Send(WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-        DestroyWindow(window);
+        DestroyWindow(handle);
         return nullptr;
     }
-    if (LiveWindow(window) == nullptr) {
+    if (LiveWindow(handle) == nullptr) {
         return nullptr;
     }
     ExposeCreatedWindow(*window);
     window->ReportSize();
-    if (request.afterCreate && LiveWindow(window) != nullptr) {
-        request.afterCreate(window);
+    if (request.afterCreate && LiveWindow(handle) != nullptr) {
+        request.afterCreate(handle);
     }
-    if (LiveWindow(window) == nullptr) {
+    if (LiveWindow(handle) == nullptr) {
         return nullptr;
     }
     if ((window->style & WS_VISIBLE) != 0) {
         if (child) {
             widget->show();
         } else {
-            ShowWindow(window, SW_SHOW);
+            ShowWindow(handle, SW_SHOW);
         }
     } else if (child) {
         widget->hide();
     }
-    return window;
+    return handle;
 }
 
 HWND CreateWindowForImpl(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
@@ -245,8 +271,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style
 }
 
 BOOL DestroyWindow(HWND hwnd) {
+    // Asked again while it is being destroyed (from its own WM_DESTROY, say), nothing happens.
     WindowObject* window = LiveWindow(hwnd);
-    if (window == nullptr) {
+    if (window == nullptr || window->destroying) {
         return FALSE;
     }
     DestroyTree(*window);

@@ -31,7 +31,7 @@ void SetOuterGeometry(WindowObject& window, const QRect& outer) {
         return;
     }
     if (window.IsChild()) {
-        const int border = window.parent != nullptr ? window.parent->BorderWidth() : 0;
+        const int border = window.Parent() != nullptr ? window.Parent()->BorderWidth() : 0;
         window.widget->setGeometry(outer.x() + border, outer.y() + border,
                                    std::max(0, outer.width()), std::max(0, outer.height()));
         return;
@@ -53,7 +53,7 @@ QRect OuterGeometry(const WindowObject& window) {
     }
     if (window.IsChild()) {
         const QRect geometry = window.widget->geometry();
-        const int border = window.parent != nullptr ? window.parent->BorderWidth() : 0;
+        const int border = window.Parent() != nullptr ? window.Parent()->BorderWidth() : 0;
         return geometry.translated(-border, -border);
     }
     return window.widget->geometry().marginsAdded(FrameMargins(window));

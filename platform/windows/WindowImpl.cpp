@@ -1,12 +1,13 @@
 #include "platform/windows/WindowImpl.h"
 
+#include "platform/windows/WindowCreation.h"
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
 
 WindowImpl::~WindowImpl() {
     if (WindowObject* window = LiveWindow(m_hWnd)) {
         window->impl = nullptr;
-        DestroyWindow(window);
+        DestroyWindow(window->handle);
     }
     m_hWnd = nullptr;
 }

@@ -1,19 +1,18 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/windows/MessageHandler.h"
 #include "platform/windows/Messages.h"
 
 #include <span>
 
 // A program window as a class: its messages reach ProcessMessage first; what it leaves
 // unhandled goes to the default procedure (DefWindowProcW, or the dialog default for dialogs).
-class WindowImpl {
+class WindowImpl : public MessageHandler {
 public:
     WindowImpl() = default;
-    WindowImpl(const WindowImpl&) = delete;
-    WindowImpl& operator=(const WindowImpl&) = delete;
     // Destroys the window if it still exists; its last messages then go to the default only.
-    virtual ~WindowImpl();
+    ~WindowImpl() override;
 
     // As CreateWindowExW, for a class registered before; m_hWnd is set before WM_CREATE.
     HWND CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
@@ -21,13 +20,6 @@ public:
     // The rectangle is in the parent's client coordinates (screen coordinates for top-level).
     HWND Create(LPCWSTR className, HWND parent, const RECT& rect, LPCWSTR text, DWORD style,
                 DWORD exStyle = 0, UINT id = 0, void* createParam = nullptr);
-
-    // handled arrives true; leave it true to answer with the result, set it false to pass the
-    // message on to the default procedure.
-    virtual LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) = 0;
-
-    // Null when no window exists (before creation and after WM_DESTROY has been handled).
-    HWND m_hWnd = nullptr;
 };
 
 // A message map: entries are tested in order, and the first that matches and leaves handled

@@ -1,8 +1,7 @@
 #include "platform/windows/WindowObject.h"
 
 #include "platform/drawing/OpaqueImage.h"
-#include "platform/windows/WindowImpl.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/MessageHandler.h"
 #include "platform/windows/WindowSystem.h"
 #include "platform/windows/WindowWidget.h"
 
@@ -59,12 +58,17 @@ LRESULT WindowObject::Send(UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     if (procedure) {
-        return procedure(this, message, wParam, lParam);
+        return procedure(handle, message, wParam, lParam);
     }
     if (windowClass && windowClass->procedure != nullptr) {
-        return windowClass->procedure(this, message, wParam, lParam);
+        return windowClass->procedure(handle, message, wParam, lParam);
     }
-    return DefWindowProcW(this, message, wParam, lParam);
+    const WNDPROC fallback = WindowSystem::Instance().defaultProcedure;
+    return fallback != nullptr ? fallback(handle, message, wParam, lParam) : 0;
+}
+
+WindowObject* WindowObject::Parent() const {
+    return LiveWindow(parent);
 }
 
 int WindowObject::BorderWidth() const {
@@ -93,7 +97,9 @@ void WindowObject::ReportSize() {
     reportedSize = size;
     UpdateBacking();
     for (HWND child : children) {
-        child->ClipToParent();
+        if (WindowObject* control = LiveWindow(child)) {
+            control->ClipToParent();
+        }
     }
     if (!first && windowClass) {
         const UINT redraw = CS_HREDRAW | CS_VREDRAW;
@@ -107,11 +113,12 @@ void WindowObject::ReportSize() {
 }
 
 void WindowObject::ClipToParent() {
-    if (!IsChild() || parent == nullptr || widget == nullptr || destroyed) {
+    const WindowObject* container = LiveWindow(parent);
+    if (!IsChild() || container == nullptr || widget == nullptr || destroyed) {
         return;
     }
-    const int border = parent->BorderWidth();
-    const QRect client(QPoint(border, border), parent->ClientSize());
+    const int border = container->BorderWidth();
+    const QRect client(QPoint(border, border), container->ClientSize());
     const QRect placed = widget->geometry();
     if (client.contains(placed)) {
         if (!widget->mask().isEmpty()) {
@@ -271,7 +278,7 @@ HDC WindowObject::NewDeferredContext() {
     auto context = std::make_unique<DeviceContext>();
     context->selected = &backing;
     context->scale = PixelRatio();
-    context->window = this;
+    context->window = handle;
     if (!hasBacking) {
         context->prepare = [](DeviceContext& prepared) {
             if (WindowObject* window = LiveWindow(prepared.window)) {
@@ -340,7 +347,7 @@ void WindowObject::KillAllTimers() {
 bool WindowObject::event(QEvent* event) {
     if (event->type() == PostedMessage::Kind()) {
         const auto& posted = static_cast<const PostedMessage&>(*event);
-        if (!destroyed) {
+        if (!destroying) {
             if (posted.message != WM_PAINT) {
                 WindowSystem::Instance().NoteActivity();
             }
@@ -374,15 +381,25 @@ bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Move:
         ClipToParent();
         break;
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
         if (WindowObject* top = WindowOfWidget(widget->window()); top != nullptr) {
             top->lastFocus = widget;
         }
-        Send(WM_SETFOCUS, 0, 0);
+        // wParam names the window that lost the keyboard to this one, if one of ours did.
+        auto& system = WindowSystem::Instance();
+        const HWND previous = system.focusLeaving != handle ? system.focusLeaving : nullptr;
+        system.focusLeaving = nullptr;
+        Send(WM_SETFOCUS,
+             reinterpret_cast<WPARAM>(LiveWindow(previous) != nullptr ? previous : nullptr), 0);
         break;
-    case QEvent::FocusOut:
-        Send(WM_KILLFOCUS, 0, 0);
+    }
+    case QEvent::FocusOut: {
+        // The toolkit names the new focus before it tells the old one: wParam is that window.
+        const WindowObject* next = WindowOfWidget(QApplication::focusWidget());
+        WindowSystem::Instance().focusLeaving = handle;
+        Send(WM_KILLFOCUS, reinterpret_cast<WPARAM>(next != nullptr ? next->handle : nullptr), 0);
         break;
+    }
     case QEvent::Close:
         event->ignore();
         WindowSystem::Instance().NoteActivity();
@@ -429,11 +446,7 @@ bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
 }
 
 WindowObject* LiveWindow(HWND hwnd) {
-    if (hwnd == nullptr) {
-        return nullptr;
-    }
-    const auto& windows = WindowSystem::Instance().windows;
-    return windows.count(hwnd) != 0 && !hwnd->destroyed ? hwnd : nullptr;
+    return WindowSystem::Instance().windows.Find(hwnd);
 }
 
 WindowObject* WindowOfWidget(const QObject* widget) {
@@ -473,8 +486,9 @@ std::uint32_t SystemColour(int index) {
 }
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A window being destroyed takes no more messages from the queue.
     WindowObject* window = LiveWindow(hwnd);
-    if (window == nullptr) {
+    if (window == nullptr || window->destroying) {
         return FALSE;
     }
     QCoreApplication::postEvent(window, new PostedMessage(message, wParam, lParam));

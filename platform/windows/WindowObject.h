@@ -3,6 +3,7 @@
 // Private to platform/: the window behind an HWND. Includes Qt.
 
 #include "platform/drawing/GdiObjects.h"
+#include "platform/windows/Messages.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowClass.h"
 
@@ -18,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class WindowImpl;
+class MessageHandler;
 class QPainter;
 class QEventLoop;
 class QRegion;
@@ -45,6 +46,8 @@ public:
     LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
+    // The parent of a child, or null.
+    WindowObject* Parent() const;
     // Pixels between the widget's edge and the client area.
     int BorderWidth() const;
     QSize ClientSize() const;
@@ -78,6 +81,9 @@ public:
     bool KillTimer(UINT_PTR id);
     void KillAllTimers();
 
+    // The window's name for the programs, for good: once the window has left the table, the
+    // handle names nothing.
+    HWND handle = nullptr;
     std::shared_ptr<WindowClassInfo> windowClass; // null for controls
     std::u16string className;
     std::u16string text;
@@ -88,7 +94,7 @@ public:
     HWND parent = nullptr; // the parent of a child
     HWND owner = nullptr;  // the owner of a top-level window
     std::vector<HWND> children;
-    WindowImpl* impl = nullptr;
+    MessageHandler* impl = nullptr;
     WindowProcedure procedure; // null: DefWindowProcW
     QPointer<QWidget> widget;
     // Generic windows paint a backing image; controls are drawn by their widgets.
@@ -102,6 +108,10 @@ public:
     bool invalid = false;
     bool eraseRequested = false;
     bool inPaint = false;
+    // From the moment DestroyWindow starts on it: a second DestroyWindow does nothing and
+    // nothing more is posted to it, while its WM_DESTROY can still send and be sent to.
+    bool destroying = false;
+    // Out of the table: the object lingers only until the event loop deletes it.
     bool destroyed = false;
     QSize reportedSize{-1, -1};
     bool minimized = false;
@@ -122,6 +132,9 @@ public:
     bool dialogEnded = false;
     INT_PTR dialogResult = 0;
     QEventLoop* dialogLoop = nullptr;
+    // Set by the dialog: takes the dialog keys (Tab, Enter, Esc ...) of a key message for a window
+    // inside it while it runs modally; true when it took the key.
+    std::function<bool(MSG&)> keyFilter;
 
 protected:
     bool event(QEvent* event) override;
@@ -143,27 +156,3 @@ WindowObject* WindowOfWidget(const QObject* widget);
 
 // The system colour of an index (COLOR_WINDOW ...) as 0x00RRGGBB.
 std::uint32_t SystemColour(int index);
-
-struct CreateRequest {
-    DWORD exStyle = 0;
-    std::u16string className;
-    std::u16string text;
-    DWORD style = 0;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    HWND parent = nullptr;
-    UINT id = 0;
-    void* createParam = nullptr;
-    WindowImpl* impl = nullptr;
-    // Replaces the class procedure (dialogs use their default dialog procedure).
-    WindowProcedure procedure;
-    // Sent between WM_CREATE and showing; used for WM_INITDIALOG-like set-up by builders.
-    std::function<void(HWND)> afterCreate;
-};
-HWND CreateWindowFromRequest(CreateRequest request);
-// CreateWindowExW, bound to impl's message map when impl is given.
-HWND CreateWindowForImpl(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
-                         int width, int height, HWND parent, UINT id, void* createParam,
-                         WindowImpl* impl);

@@ -89,7 +89,8 @@ HWND GetDlgItem(HWND parent, int id) {
         return nullptr;
     }
     for (HWND child : window->children) {
-        if (static_cast<int>(child->id) == id) {
+        if (const WindowObject* control = LiveWindow(child);
+            control != nullptr && static_cast<int>(control->id) == id) {
             return child;
         }
     }
@@ -111,11 +112,13 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetFocus() {
-    return WindowOfWidget(QApplication::focusWidget());
+    const WindowObject* window = WindowOfWidget(QApplication::focusWidget());
+    return window != nullptr ? window->handle : nullptr;
 }
 
 HWND GetActiveWindow() {
-    return WindowOfWidget(QApplication::activeWindow());
+    const WindowObject* window = WindowOfWidget(QApplication::activeWindow());
+    return window != nullptr ? window->handle : nullptr;
 }
 
 short GetKeyState(int virtualKey) {
@@ -135,24 +138,6 @@ short GetKeyState(int virtualKey) {
         break;
     }
     return down ? static_cast<short>(0x8000) : 0;
-}
-
-LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    WindowObject* window = LiveWindow(hwnd);
-    return window != nullptr ? window->Send(message, wParam, lParam) : 0;
-}
-
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC procedure) {
-    WindowObject* window = LiveWindow(hwnd);
-    if (window == nullptr || procedure != nullptr || id == 0) {
-        return 0;
-    }
-    return window->SetTimer(id, milliseconds) ? id : 0;
-}
-
-BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-    WindowObject* window = LiveWindow(hwnd);
-    return window != nullptr && window->KillTimer(id) ? TRUE : FALSE;
 }
 
 void Sleep(DWORD milliseconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/windows/MessageQueue.h"
 #include "platform/windows/Messages.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowClass.h"
@@ -8,11 +9,12 @@
 // Windows, their geometry, texts, painting, messages and timers. Every operation accepts a
 // handle of a destroyed window (or null) and then does nothing and returns 0 / FALSE / null.
 
-// Creates a window of a registered class or of a control class ("BUTTON", "STATIC",
-// "msctls_statusbar32" ...). Sends WM_CREATE (CREATESTRUCTW in lParam; -1 refuses the creation)
-// and then WM_SIZE with the client size. Positions of children are in the parent's client
-// coordinates; CW_USEDEFAULT in x or width gives a default place or size (empty for children).
-// For a window without WS_CHILD, parent is its owner. id is the control id of a child.
+// Creates a window of a registered class or of a registered control class ("BUTTON", "STATIC",
+// "msctls_statusbar32" once RegisterStandardControls has run ...). Sends WM_CREATE (CREATESTRUCTW
+// in lParam; -1 refuses the creation) and then WM_SIZE with the client size. Positions of children
+// are in the parent's client coordinates; CW_USEDEFAULT in x or width gives a default place or size
+// (empty for children). For a window without WS_CHILD, parent is its owner. id is the control id of
+// a child.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
                      int width, int height, HWND parent, UINT id, HINSTANCE instance,
                      void* createParam);
@@ -92,17 +94,6 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC GetDC(HWND hwnd);
 // What was drawn is on the screen when this returns.
 int ReleaseDC(HWND hwnd, HDC context);
-
-// Queued: handled after the current handler returns, in posting order.
-BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Handled before the call returns.
-LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
-// WM_TIMER with wParam = id every period; setting an id again replaces its period; periods
-// below 10 ms run at 10 ms. Only window timers without a procedure are supported (else 0).
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT milliseconds, TIMERPROC procedure);
-BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // Blocks the thread: no message is handled meanwhile, input that arrives waits.
 void Sleep(DWORD milliseconds);

@@ -1,8 +1,6 @@
 #include "platform/windows/WindowSystem.h"
 
-#include "platform/windows/Dialog.h"
 #include "platform/windows/MessageLoop.h"
-#include "platform/windows/WindowOperations.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -83,6 +81,13 @@ bool WindowSystem::eventFilter(QObject* watched, QEvent* event) {
             }
         }
         break;
+    case QEvent::FocusIn:
+        // A widget of the toolkit's own took the keyboard: the window that lost it before did
+        // not lose it to the next window of ours.
+        if (watched->isWidgetType() && WindowOfWidget(watched) == nullptr) {
+            focusLeaving = nullptr;
+        }
+        break;
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -127,16 +132,16 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
     if (target == nullptr || !KeyMessage(event, message)) {
         return false;
     }
-    message.hwnd = target;
+    message.hwnd = target->handle;
     NoteActivity();
     const KeyModifiersScope held(keyModifiers_, event.modifiers());
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     if (InModalLoop()) {
         // The innermost modal dialog has the keyboard: a key for a window below it is dropped.
         HWND dialog = modalDialogs.back();
-        HWND window = target;
-        while (window != nullptr && window != dialog) {
-            window = window->parent;
+        const WindowObject* window = target;
+        while (window != nullptr && window->handle != dialog) {
+            window = LiveWindow(window->parent);
         }
         if (dialog == nullptr && QApplication::activeModalWidget() == nullptr) {
             // The toolkit's dialog has closed but its loop has not yet returned: the key waits
@@ -147,18 +152,19 @@ bool WindowSystem::RouteKey(QObject* watched, QKeyEvent& event) {
         if (dialog == nullptr || window == nullptr) {
             return true;
         }
-        if (IsDialogMessageW(dialog, &message)) {
+        if (const WindowObject* modal = LiveWindow(dialog);
+            modal != nullptr && modal->keyFilter && modal->keyFilter(message)) {
             return true;
         }
     } else if (messageLoop != nullptr && messageLoop->RunFilters(message)) {
         return true;
     }
-    if (LiveWindow(target) == nullptr) {
+    if (LiveWindow(message.hwnd) == nullptr) {
         return true;
     }
     const bool swallow = target->painted;
     target->Send(WM_KEYDOWN, message.wParam, message.lParam);
-    if (message.wParam == VK_F1 && LiveWindow(target) != nullptr) {
+    if (message.wParam == VK_F1 && LiveWindow(message.hwnd) != nullptr) {
         // The help request goes to the focused window; the default passes it up.
         target->Send(WM_HELP, 0, 0);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/windows/Messages.h"
 #include "platform/windows/WindowObject.h"
+#include "platform/windows/WindowTable.h"
 
 #include <QEvent>
 #include <QEventLoop>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,10 +27,13 @@ public:
     static WindowSystem& Instance();
 
     std::map<std::u16string, std::shared_ptr<WindowClassInfo>> classes; // by upper-case name
-    std::unordered_set<WindowObject*> windows;
+    WindowTable windows;
     std::unordered_map<const QObject*, WindowObject*> widgets;
 
     MessageLoop* messageLoop = nullptr;
+    // What a message goes to when neither the window's handler nor its procedures answer it:
+    // the operations built on this core set it as they create the first window.
+    WNDPROC defaultProcedure = nullptr;
     // The loops running now, the innermost last; modal dialogs push theirs.
     std::vector<QEventLoop*> loops;
     // The modal dialogs open now, the innermost last; null for a dialog of the toolkit's own.
@@ -38,6 +41,8 @@ public:
     bool InModalLoop() const { return !modalDialogs.empty(); }
     bool quitRequested = false;
     int quitCode = 0;
+    // The window that lost the keyboard last, until the next one of ours takes it.
+    HWND focusLeaving = nullptr;
     // The frame the desktop draws around top-level windows, once a shown window told it.
     QMargins frameMargins;
     // The modifier keys held as the key being handled now was pressed, else as the last input

@@ -425,7 +425,8 @@ public:
         poll.start();
         // A box that did not close must fail the test, not hang it.
         QTimer::singleShot(5000, &poll, [] {
-            if (HWND dialog = GetActiveWindow(); dialog != nullptr && dialog->isDialog) {
+            if (HWND dialog = GetActiveWindow();
+                dialog != nullptr && LiveWindow(dialog)->isDialog) {
                 ADD_FAILURE() << "the About box is still open";
                 EndDialog(dialog, IDABORT);
             }

@@ -126,7 +126,8 @@ protected:
         poll.start();
         // A dialog that the actions failed to close must not hang the run.
         QTimer::singleShot(3000, [] {
-            if (HWND dialog = GetActiveWindow(); dialog != nullptr && dialog->isDialog) {
+            if (HWND dialog = GetActiveWindow();
+                dialog != nullptr && LiveWindow(dialog)->isDialog) {
                 EndDialog(dialog, -2);
             }
         });
@@ -195,8 +196,9 @@ TEST_F(DialogTest, ImageStaticsTakeTheSizeOfTheirImage) {
     RunWhileOpen([](HWND dialog) {
         std::vector<QSize> imageSizes;
         for (HWND child : LiveWindow(dialog)->children) {
-            const DWORD kind = child->style & SS_TYPEMASK;
-            if (child->className == u"STATIC" && (kind == SS_ICON || kind == SS_BITMAP)) {
+            const DWORD kind = LiveWindow(child)->style & SS_TYPEMASK;
+            if (LiveWindow(child)->className == u"STATIC" &&
+                (kind == SS_ICON || kind == SS_BITMAP)) {
                 RECT rect{};
                 GetWindowRect(child, &rect);
                 imageSizes.emplace_back(rect.right - rect.left, rect.bottom - rect.top);

@@ -1,4 +1,5 @@
 #include "platform/windows/MessageLoop.h"
+#include "platform/windows/StandardControls.h"
 #include "shell/GameResources.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    RegisterStandardControls();
     RegisterGameResources();
     // The frame's idle step registers with the thread's loop, as in the program.
     MessageLoop loop;

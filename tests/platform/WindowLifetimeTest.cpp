@@ -1,0 +1,174 @@
+#include "platform/windows/Dialog.h"
+#include "platform/windows/WindowObject.h"
+#include "platform/windows/WindowOperations.h"
+#include "platform/windows/WindowSystem.h"
+#include "platform/windows/WindowTable.h"
+#include "tests/platform/support/RecordingWindow.h"
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr UINT Act = WM_APP + 1;
+
+DialogTemplate OkDialog() {
+    DialogTemplate dialog;
+    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    dialog.cx = 120;
+    dialog.cy = 60;
+    dialog.caption = u"Question";
+    dialog.items = {
+        {u"BUTTON", IDOK, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, u"OK", 0, 35, 35, 50, 14}};
+    return dialog;
+}
+
+// A modal dialog that, once its loop runs, does what the test asks of it.
+class ActingDialog : public DialogImpl {
+public:
+    std::function<void(HWND)> act;
+
+    LRESULT ProcessMessage(UINT message, WPARAM, LPARAM, bool& handled) override {
+        if (message == WM_INITDIALOG) {
+            PostMessageW(m_hWnd, Act, 0, 0);
+            return TRUE;
+        }
+        if (message == Act) {
+            act(m_hWnd);
+            return 0;
+        }
+        handled = false;
+        return 0;
+    }
+};
+
+HWND CreateFrame(RecordingWindow& window, LPCWSTR title) {
+    return window.CreateEx(0, TestWindowClass(), title, WS_OVERLAPPEDWINDOW, 40, 40, 300, 200,
+                           nullptr, 0);
+}
+
+TEST(WindowLifetime, DestroyAskedAgainWhileTheWindowIsBeingDestroyedDoesNothing) {
+    struct Case {
+        const char* label;
+        bool askedByChild;
+    };
+    for (const Case& c :
+         {Case{"from its own WM_DESTROY", false}, Case{"from its child's WM_DESTROY", true}}) {
+        SCOPED_TRACE(c.label);
+        RecordingWindow parent;
+        RecordingWindow child;
+        ASSERT_NE(CreateFrame(parent, u"Parent"), nullptr);
+        ASSERT_NE(child.Create(TestWindowClass(), parent.m_hWnd, RECT{0, 0, 50, 50}, u"",
+                               WS_CHILD | WS_VISIBLE),
+                  nullptr);
+        const HWND target = parent.m_hWnd;
+        const HWND childHandle = child.m_hWnd;
+        RecordingWindow& asker = c.askedByChild ? child : parent;
+        const HWND askerHandle = asker.m_hWnd;
+        BOOL destroyedAgain = TRUE;
+        BOOL posted = TRUE;
+        BOOL stillAWindow = FALSE;
+        asker.answers[WM_DESTROY] = [&](WPARAM, LPARAM, bool& handled) {
+            destroyedAgain = DestroyWindow(target);
+            posted = PostMessageW(askerHandle, Act, 0, 0);
+            stillAWindow = IsWindow(askerHandle);
+            handled = false;
+            return LRESULT{0};
+        };
+        EXPECT_TRUE(DestroyWindow(target));
+        EXPECT_EQ(parent.Of(WM_DESTROY).size(), 1U);
+        EXPECT_EQ(child.Of(WM_DESTROY).size(), 1U);
+        EXPECT_FALSE(destroyedAgain);
+        EXPECT_FALSE(posted) << "nothing is posted to a window being destroyed";
+        EXPECT_TRUE(stillAWindow) << "its WM_DESTROY still runs on a window";
+        EXPECT_FALSE(IsWindow(target));
+        EXPECT_FALSE(IsWindow(childHandle));
+        Pump();
+        EXPECT_TRUE(asker.Of(Act).empty());
+    }
+}
+
+TEST(WindowLifetime, AStaleHandleNamesNothingEvenOnceANewWindowTakesItsPlace) {
+    RecordingWindow first;
+    ASSERT_NE(CreateFrame(first, u"First"), nullptr);
+    const HWND stale = first.m_hWnd;
+    ASSERT_TRUE(PostMessageW(stale, Act, 1, 0));
+    DestroyWindow(stale);
+    // The dead window's object is deleted; the next window takes its slot in the table.
+    Pump();
+    RecordingWindow second;
+    ASSERT_NE(CreateFrame(second, u"Second"), nullptr);
+    ASSERT_EQ(WindowTable::SlotOf(second.m_hWnd), WindowTable::SlotOf(stale));
+
+    EXPECT_NE(second.m_hWnd, stale);
+    EXPECT_FALSE(IsWindow(stale));
+    EXPECT_EQ(LiveWindow(stale), nullptr);
+    EXPECT_FALSE(PostMessageW(stale, Act, 2, 0));
+    EXPECT_EQ(SendMessageW(stale, Act, 3, 0), 0);
+    EXPECT_FALSE(DestroyWindow(stale));
+    Pump();
+    EXPECT_TRUE(first.Of(Act).empty()) << "a message queued before the end is never handled";
+    EXPECT_TRUE(second.Of(Act).empty()) << "nothing meant for the dead window reaches the new one";
+    EXPECT_TRUE(IsWindow(second.m_hWnd));
+
+    for (const auto forged : {std::uintptr_t{1}, std::uintptr_t{0x12345678}, ~std::uintptr_t{0}}) {
+        SCOPED_TRACE(forged);
+        EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(forged)));
+        EXPECT_FALSE(PostMessageW(reinterpret_cast<HWND>(forged), Act, 0, 0));
+    }
+}
+
+TEST(WindowLifetime, AModalLoopEndsHoweverItsDialogGoes) {
+    struct Case {
+        const char* label;
+        std::function<void(HWND dialog, HWND owner)> act;
+        INT_PTR result;
+        bool ownerSurvives;
+    };
+    const Case cases[] = {
+        {"ended", [](HWND dialog, HWND) { EndDialog(dialog, IDOK); }, IDOK, true},
+        {"destroyed", [](HWND dialog, HWND) { DestroyWindow(dialog); }, 0, true},
+        {"its owner destroyed", [](HWND, HWND owner) { DestroyWindow(owner); }, 0, false},
+    };
+    auto& system = WindowSystem::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingWindow owner;
+        ASSERT_NE(CreateFrame(owner, u"Owner"), nullptr);
+        const HWND ownerHandle = owner.m_hWnd;
+        ActingDialog dialog;
+        dialog.act = [&](HWND self) { c.act(self, ownerHandle); };
+        // A loop left running must fail the case, not hang the run.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&system] {
+            ADD_FAILURE() << "the dialog's loop is still running";
+            if (!system.loops.empty()) {
+                system.loops.back()->exit(-2);
+            }
+        });
+        watchdog.start(3000);
+        const INT_PTR result = dialog.DoModal(ownerHandle, OkDialog());
+        watchdog.stop();
+        EXPECT_EQ(result, c.result);
+        EXPECT_FALSE(system.InModalLoop());
+        EXPECT_TRUE(system.loops.empty());
+        EXPECT_EQ(IsWindow(ownerHandle), c.ownerSurvives ? TRUE : FALSE);
+        if (c.ownerSurvives) {
+            EXPECT_TRUE(IsWindowEnabled(ownerHandle));
+        }
+        // The keyboard works again: a key reaches the window that has it.
+        RecordingWindow next;
+        ASSERT_NE(CreateFrame(next, u"Next"), nullptr);
+        ASSERT_TRUE(ShowAndActivate(next.m_hWnd));
+        QTest::keyClick(LiveWindow(next.m_hWnd)->widget, Qt::Key_A);
+        ASSERT_EQ(next.Of(WM_KEYDOWN).size(), 1U);
+        EXPECT_EQ(next.Of(WM_KEYDOWN)[0].wParam, WPARAM{'A'});
+    }
+}
+
+} // namespace
