@@ -48,12 +48,6 @@ bool IsPushButton(HWND hwnd) {
            (window->style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
 }
 
-// The style of a live window, 0 for a handle that names none.
-DWORD StyleOf(HWND hwnd) {
-    const WindowObject* window = LiveWindow(hwnd);
-    return window != nullptr ? window->style : 0;
-}
-
 HWND TopLevelOf(HWND hwnd) {
     const WindowObject* window = LiveWindow(hwnd);
     while (window != nullptr && window->IsChild()) {
@@ -104,7 +98,7 @@ HWND FirstTabStop(HWND dialog) {
         return nullptr;
     }
     for (HWND child : window->children) {
-        const DWORD style = StyleOf(child);
+        const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
         if ((style & WS_TABSTOP) != 0 && (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0) {
             return child;
         }
@@ -281,7 +275,7 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
     case VK_TAB: {
         std::vector<HWND> stops;
         for (HWND child : window->children) {
-            if ((StyleOf(child) & WS_TABSTOP) != 0 && IsWindowVisible(child) &&
+            if ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) != 0 && IsWindowVisible(child) &&
                 IsWindowEnabled(child)) {
                 stops.push_back(child);
             }
@@ -310,7 +304,8 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
         HWND button = direct != dialog && IsPushButton(direct) ? direct : nullptr;
         if (button == nullptr) {
             for (HWND child : window->children) {
-                if (IsPushButton(child) && (StyleOf(child) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                if (IsPushButton(child) &&
+                    (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
                     button = child;
                     break;
                 }
