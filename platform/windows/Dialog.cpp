@@ -48,12 +48,6 @@ bool IsPushButton(HWND hwnd) {
            (window->style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
 }
 
-// The style of a live window, 0 for a handle that names none.
-DWORD StyleOf(HWND hwnd) {
-    const WindowObject* window = LiveWindow(hwnd);
-    return window != nullptr ? window->style : 0;
-}
-
 HWND TopLevelOf(HWND hwnd) {
     const WindowObject* window = LiveWindow(hwnd);
     while (window != nullptr && window->IsChild()) {
@@ -98,18 +92,25 @@ void CreateItems(HWND dialog, const DialogTemplate& dialogTemplate, const QSize&
     }
 }
 
-HWND FirstTabStop(HWND dialog) {
-    const WindowObject* window = LiveWindow(dialog);
-    if (window == nullptr) {
-        return nullptr;
-    }
-    for (HWND child : window->children) {
-        const DWORD style = StyleOf(child);
-        if ((style & WS_TABSTOP) != 0 && (style & WS_VISIBLE) != 0 && (style & WS_DISABLED) == 0) {
-            return child;
+// The controls the keyboard moves the focus to, in the dialog's order: those with WS_TABSTOP that
+// are shown and enabled. Their own style decides, so the list is the same before the dialog is
+// first shown as while it is up.
+std::vector<HWND> TabStops(HWND dialog) {
+    std::vector<HWND> stops;
+    if (const WindowObject* window = LiveWindow(dialog)) {
+        for (HWND child : window->children) {
+            const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
+            if ((style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) {
+                stops.push_back(child);
+            }
         }
     }
-    return nullptr;
+    return stops;
+}
+
+HWND FirstTabStop(HWND dialog) {
+    const std::vector<HWND> stops = TabStops(dialog);
+    return stops.empty() ? nullptr : stops.front();
 }
 
 HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProcedure procedure,
@@ -279,13 +280,7 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
     HWND direct = directWindow->handle;
     switch (message->wParam) {
     case VK_TAB: {
-        std::vector<HWND> stops;
-        for (HWND child : window->children) {
-            if ((StyleOf(child) & WS_TABSTOP) != 0 && IsWindowVisible(child) &&
-                IsWindowEnabled(child)) {
-                stops.push_back(child);
-            }
-        }
+        const std::vector<HWND> stops = TabStops(dialog);
         if (stops.empty()) {
             return TRUE;
         }
@@ -310,7 +305,8 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
         HWND button = direct != dialog && IsPushButton(direct) ? direct : nullptr;
         if (button == nullptr) {
             for (HWND child : window->children) {
-                if (IsPushButton(child) && (StyleOf(child) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                if (IsPushButton(child) &&
+                    (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
                     button = child;
                     break;
                 }
