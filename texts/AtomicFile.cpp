@@ -162,24 +162,28 @@ bool AtomicFile::Write(std::string_view bytes) {
         buffer.append(bytes);
         return true;
     }
-    buffer.assign(bytes);
-    return Flush();
+    return WriteThrough(bytes); // a large block gains nothing from the buffer
 }
 
 bool AtomicFile::Flush() {
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t count =
-            Retried([&] { return calls.Write(fd, buffer.data() + done, buffer.size() - done); });
+    if (!WriteThrough(buffer)) {
+        return false;
+    }
+    buffer.clear();
+    return true;
+}
+
+bool AtomicFile::WriteThrough(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = Retried([&] { return calls.Write(fd, bytes.data(), bytes.size()); });
         if (count <= 0) {
             if (count == 0) {
                 errno = EIO;
             }
             return Fail(u"writing the new content");
         }
-        done += static_cast<std::size_t>(count);
+        bytes.remove_prefix(static_cast<std::size_t>(count));
     }
-    buffer.clear();
     return true;
 }
 

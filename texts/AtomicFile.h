@@ -75,6 +75,8 @@ private:
     bool Fail(std::u16string_view step);
     bool Refuse(std::u16string_view problem, int errorNumber = 0);
     bool Flush();
+    // Writes all of bytes to the temporary file, the buffer's content aside.
+    bool WriteThrough(std::string_view bytes);
     bool SyncFolder();
     bool ReplaceExisting();
     bool CreateNew();

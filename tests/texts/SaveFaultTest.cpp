@@ -113,6 +113,25 @@ INSTANTIATE_TEST_SUITE_P(
                                false}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
 
+// Writes that take only part of what they are given, large blocks and the buffer alike, still
+// save every byte.
+TEST(SaveWrites, ShortWritesSaveEveryByte) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.File("pack.ini");
+    const ProfileEntry entries[] = {{u"START", u"Go"}};
+    WriteBytes(file, LargePack);
+    ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", entries, U16(file)));
+    const std::string saved = ReadBytes(file);
+
+    WriteBytes(file, LargePack);
+    StepCalls calls;
+    calls.longestWrite = 1000;
+    const ProfileWriteResult result = WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
+    EXPECT_TRUE(result) << ReasonText(result.reason);
+    EXPECT_EQ(ReadBytes(file), saved);
+    EXPECT_GT(calls.Count(Call::Write), static_cast<int>(LargePack.size() / 1000));
+}
+
 class FullDisk : public ::testing::Test {
 protected:
     void SetUp() override {
