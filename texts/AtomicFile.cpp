@@ -275,9 +275,7 @@ bool AtomicFile::ReplaceExisting() {
             errno = syncError;
             return Fail(u"syncing the folder");
         }
-        Retried([&] { return calls.Unlink(folder.Get(), temporary.c_str()); });
-        temporary.clear();
-        return true;
+        return Replaced(temporary);
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         return Fail(u"replacing the file");
@@ -321,7 +319,18 @@ bool AtomicFile::ReplaceExisting() {
         error = {syncError, u"syncing the folder", {}};
         return false;
     }
-    unlinkOld();
+    return Replaced(oldFile);
+}
+
+// The old file is let go before its last name is removed: a network file system may refuse, or
+// put off, removing a file that is still open. Where the removal fails all the same, the save
+// stands, and the next one removes the name as the leftover of a save that is over.
+bool AtomicFile::Replaced(std::string& oldName) {
+    original = FileDescriptor();
+    if (!oldName.empty()) {
+        Retried([&] { return calls.Unlink(folder.Get(), oldName.c_str()); });
+        oldName.clear();
+    }
     return true;
 }
 
