@@ -94,7 +94,10 @@ bool AtomicFile::Begin() {
         }
     }
     if (fd < 0) {
-        return Fail(u"creating a temporary file beside it");
+        const bool folderReadOnly = errno == EACCES || errno == EROFS;
+        Fail(u"creating a temporary file beside it");
+        error.folderReadOnly = folderReadOnly;
+        return false;
     }
     // The lock tells a later save that this one is alive and its temporary file is no leftover.
     if (Retried([&] { return calls.Lock(fd); }) != 0 && !NoLocksHere(errno)) {

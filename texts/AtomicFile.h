@@ -19,6 +19,9 @@ struct AtomicFileError {
     std::u16string_view problem;
     // Another writer created the file while this save meant to: planning again may succeed.
     bool createdByAnother = false;
+    // The folder takes no new file, so the file cannot be replaced there, whatever its own
+    // permissions.
+    bool folderReadOnly = false;
 };
 
 // Replaces a file all at once, the way a save must where other users and other saves are about.
