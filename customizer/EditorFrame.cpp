@@ -11,8 +11,6 @@
 #include "texts/PathCodec.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -183,9 +181,8 @@ void EditorFrame::ReportSave(const ProfileWriteResult& result) {
     text += result.reason;
     // A save replaces the file through a new one beside it, so a folder that takes no new files
     // fails it even where the file itself may be written: name the folder then.
-    const std::u16string folder = form.PackDirectory().empty() ? u"." : form.PackDirectory();
-    if (access(texts::EncodePath(folder).c_str(), W_OK) != 0 &&
-        (errno == EACCES || errno == EROFS)) {
+    if (result.folderReadOnly) {
+        const std::u16string folder = form.PackDirectory().empty() ? u"." : form.PackDirectory();
         text += u"\n\nThe folder " + texts::ReadablePath(folder) +
                 u" is read-only: save the pack elsewhere with Save As.";
     }

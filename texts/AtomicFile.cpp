@@ -94,7 +94,10 @@ bool AtomicFile::Begin() {
         }
     }
     if (fd < 0) {
-        return Fail(u"creating a temporary file beside it");
+        const bool folderReadOnly = errno == EACCES || errno == EROFS;
+        Fail(u"creating a temporary file beside it");
+        error.folderReadOnly = folderReadOnly;
+        return false;
     }
     // The lock tells a later save that this one is alive and its temporary file is no leftover.
     if (Retried([&] { return calls.Lock(fd); }) != 0 && !NoLocksHere(errno)) {
@@ -162,24 +165,28 @@ bool AtomicFile::Write(std::string_view bytes) {
         buffer.append(bytes);
         return true;
     }
-    buffer.assign(bytes);
-    return Flush();
+    return WriteThrough(bytes); // a large block gains nothing from the buffer
 }
 
 bool AtomicFile::Flush() {
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t count =
-            Retried([&] { return calls.Write(fd, buffer.data() + done, buffer.size() - done); });
+    if (!WriteThrough(buffer)) {
+        return false;
+    }
+    buffer.clear();
+    return true;
+}
+
+bool AtomicFile::WriteThrough(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = Retried([&] { return calls.Write(fd, bytes.data(), bytes.size()); });
         if (count <= 0) {
             if (count == 0) {
                 errno = EIO;
             }
             return Fail(u"writing the new content");
         }
-        done += static_cast<std::size_t>(count);
+        bytes.remove_prefix(static_cast<std::size_t>(count));
     }
-    buffer.clear();
     return true;
 }
 
@@ -271,9 +278,7 @@ bool AtomicFile::ReplaceExisting() {
             errno = syncError;
             return Fail(u"syncing the folder");
         }
-        Retried([&] { return calls.Unlink(folder.Get(), temporary.c_str()); });
-        temporary.clear();
-        return true;
+        return Replaced(temporary);
     }
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
         return Fail(u"replacing the file");
@@ -317,7 +322,18 @@ bool AtomicFile::ReplaceExisting() {
         error = {syncError, u"syncing the folder", {}};
         return false;
     }
-    unlinkOld();
+    return Replaced(oldFile);
+}
+
+// The old file is let go before its last name is removed: a network file system may refuse, or
+// put off, removing a file that is still open. Where the removal fails all the same, the save
+// stands, and the next one removes the name as the leftover of a save that is over.
+bool AtomicFile::Replaced(std::string& oldName) {
+    original = FileDescriptor();
+    if (!oldName.empty()) {
+        Retried([&] { return calls.Unlink(folder.Get(), oldName.c_str()); });
+        oldName.clear();
+    }
     return true;
 }
 

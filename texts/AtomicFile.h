@@ -19,6 +19,9 @@ struct AtomicFileError {
     std::u16string_view problem;
     // Another writer created the file while this save meant to: planning again may succeed.
     bool createdByAnother = false;
+    // The folder takes no new file, so the file cannot be replaced there, whatever its own
+    // permissions.
+    bool folderReadOnly = false;
 };
 
 // Replaces a file all at once, the way a save must where other users and other saves are about.
@@ -37,7 +40,8 @@ struct AtomicFileError {
 // file meanwhile, that file is put back and the save fails. When Commit fails the target keeps
 // every byte it had (on a file system with neither exchange nor hard links, a failed sync of the
 // folder comes too late for that, and the new file stays whole in its place). No temporary file
-// outlives a save that returns, and those of a save that died are removed by the next one.
+// outlives a save that returns, unless the system refuses to remove the old file's name after
+// the replace; those, and those of a save that died, are removed by the next save.
 // An existing file keeps its permissions and, where the system allows it, its owner and group.
 class AtomicFile {
 public:
@@ -48,7 +52,8 @@ public:
 
     // Finds the file at path and, where it may be written, locks it. A missing file is fine.
     bool Open(const std::string& path);
-    // The file as Open found it, positioned anywhere; not open when there was none.
+    // The file as Open found it, positioned anywhere; not open when there was none, nor once
+    // Commit has replaced it.
     [[nodiscard]] const FileDescriptor& Original() const { return original; }
     // Zero when the file may be replaced; otherwise why it may not (the file is read-only).
     [[nodiscard]] int ReadOnlyError() const { return readOnlyError; }
@@ -75,11 +80,15 @@ private:
     bool Fail(std::u16string_view step);
     bool Refuse(std::u16string_view problem, int errorNumber = 0);
     bool Flush();
+    // Writes all of bytes to the temporary file, the buffer's content aside.
+    bool WriteThrough(std::string_view bytes);
     bool SyncFolder();
     bool ReplaceExisting();
     bool CreateNew();
     // A second name for the old file, or none where the file system has no hard links.
     bool LinkOldFile(std::string& name);
+    // Ends a replace that succeeded: closes the old file, then removes oldName, its last name.
+    bool Replaced(std::string& oldName);
     void Discard();
 
     const FileSystemCalls& calls;

@@ -292,7 +292,7 @@ private:
     bool HaveUnit();
     void NoteLastUnit();
     // From the start of a line, passes over every line up to the next section line, leaving
-    // position at its "[" and lineBegin at its start; false when none is left.
+    // position at its "["; false when none is left.
     bool SkipToSectionLine();
     // A section line whose "[" is at `bracket` and whose name, by its first unit, cannot be the
     // wanted section's. False where that is not plain from the chunk.
@@ -312,7 +312,6 @@ private:
     std::size_t filled = 0;
     std::size_t position = 0;
     std::uint64_t offset = 0; // of chunk[0]
-    std::uint64_t lineBegin = 0;
     bool utf16 = false;
     bool atEnd = false;
     bool lastUnitIsLineEnd = false;
@@ -371,13 +370,10 @@ void PackReader::NoteLineStart(std::size_t from, std::size_t to, bool& blanksOnl
         return;
     }
     blanksOnly = IsLineEnd(PlainUnitAt(at - unitSize));
-    if (blanksOnly) {
-        lineBegin = offset + at;
-    }
 }
 
 bool PackReader::SkipToSectionLine() {
-    bool blanksOnly = true; // since lineBegin
+    bool blanksOnly = true; // since the line's start
     for (;;) {
         if (!HaveUnit()) {
             return false;
@@ -453,7 +449,6 @@ IniLine* PackReader::ParseLine(bool sectionLinesOnly) {
                 parser.Feed(units[i], textEnd);
             }
             IniLine& line = parser.Finish();
-            line.begin = lineBegin;
             line.contentEnd = line.end = textEnd;
             return &line;
         }
@@ -505,7 +500,6 @@ IniLine* PackReader::EndLine(std::uint64_t at, bool carriageReturn) {
         }
     }
     IniLine& line = parser.Finish();
-    line.begin = lineBegin;
     line.contentEnd = at;
     line.end = end;
     return &line;
@@ -535,7 +529,6 @@ ScanSummary PackReader::Scan(const std::function<ScanNext(const IniLine&)>& visi
     utf16 = summary.encoding == PackEncoding::Utf16Le;
     NoteLastUnit();
     position = summary.signatureSize;
-    lineBegin = summary.signatureSize;
 
     ScanNext next = ScanNext::AllLines;
     for (;;) {
@@ -551,7 +544,6 @@ ScanSummary PackReader::Scan(const std::function<ScanNext(const IniLine&)>& visi
         if (next == ScanNext::Stop) {
             return summary;
         }
-        lineBegin = line->end;
     }
     if (readError != 0) {
         summary.readError = readError;

@@ -34,9 +34,8 @@ struct IniLine {
     std::u16string value;
     std::size_t valueLength = 0;
     char16_t lastValueUnit = 0;
-    // Byte offsets in the file: the line's start, the byte after a key line's first "=", the
-    // start of its line end, and its end.
-    std::uint64_t begin = 0;
+    // Byte offsets in the file: the byte after a key line's first "=", the start of the line's
+    // line end, and its end.
     std::uint64_t valueBegin = 0;
     std::uint64_t contentEnd = 0;
     std::uint64_t end = 0;

@@ -270,18 +270,22 @@ std::optional<std::u16string> CheckNames(std::u16string_view section,
     return std::nullopt;
 }
 
+std::u16string SaveProblem(const texts::AtomicFileError& error) {
+    if (!error.problem.empty()) {
+        return std::u16string(error.problem);
+    }
+    return std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").";
+}
+
 // One attempt of WriteProfileStrings with names already checked.
 ProfileWriteResult SaveEntries(std::u16string_view section, std::span<const ProfileEntry> trimmed,
                                std::u16string_view path, const texts::FileSystemCalls& calls,
                                bool& createdByAnother) {
     texts::AtomicFile save(calls);
     const auto saveFailure = [&] {
-        const texts::AtomicFileError& error = save.Error();
-        if (!error.problem.empty()) {
-            return Failure(path, error.problem);
-        }
-        return Failure(path,
-                       std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").");
+        ProfileWriteResult failure = Failure(path, SaveProblem(save.Error()));
+        failure.folderReadOnly = save.Error().folderReadOnly;
+        return failure;
     };
     // From here to the replace the file is held open, and locked against other writers.
     if (!save.Open(texts::EncodePath(path))) {

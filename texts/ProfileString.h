@@ -48,6 +48,8 @@ ReadProfileStrings(std::u16string_view section, std::span<const std::u16string_v
 struct ProfileWriteResult {
     bool succeeded = false;
     std::u16string reason; // for the user, empty when the write succeeded
+    // The file's folder takes no new files, so saving elsewhere is the way out.
+    bool folderReadOnly = false;
 
     explicit operator bool() const { return succeeded; }
 };

@@ -188,6 +188,7 @@ TEST_F(ProfileWriteFile, ReadOnlyFolderKeepsTheOldFile) {
     const ProfileWriteResult result = WritePrivateProfileStringW(u"S", u"K", u"2", U16(file));
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.reason.empty());
+    EXPECT_TRUE(result.folderReadOnly);
     EXPECT_EQ(ReadBytes(file), before);
 }
 

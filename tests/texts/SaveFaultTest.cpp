@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -112,6 +113,67 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"without_exchange_or_links", "[VelkZobrel]\r\nSTART=Old\r\n", false,
                                false}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
+
+// Writes that take only part of what they are given, large blocks and the buffer alike, still
+// save every byte.
+TEST(SaveWrites, ShortWritesSaveEveryByte) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.File("pack.ini");
+    const ProfileEntry entries[] = {{u"START", u"Go"}};
+    WriteBytes(file, LargePack);
+    ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", entries, U16(file)));
+    const std::string saved = ReadBytes(file);
+
+    WriteBytes(file, LargePack);
+    StepCalls calls;
+    calls.longestWrite = 1000;
+    const ProfileWriteResult result = WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
+    EXPECT_TRUE(result) << ReasonText(result.reason);
+    EXPECT_EQ(ReadBytes(file), saved);
+    EXPECT_GT(calls.Count(Call::Write), static_cast<int>(LargePack.size() / 1000));
+}
+
+// Calls that cannot create a file in the folder, as a read-only folder or file system refuses.
+class NoNewFiles : public StepCalls {
+public:
+    explicit NoNewFiles(int error) : error(error) {}
+    int OpenAt(int folder, const char* name, int flags, mode_t mode) const override {
+        if ((flags & O_CREAT) != 0) {
+            errno = error;
+            return -1;
+        }
+        return StepCalls::OpenAt(folder, name, flags, mode);
+    }
+
+private:
+    int error;
+};
+
+// The result tells a folder that takes no new files from other failures, for the user to be
+// sent elsewhere; the old file is kept either way.
+TEST(SaveFolder, AFolderThatTakesNoNewFilesIsToldApart) {
+    struct Case {
+        const char* label;
+        int error;
+        bool folderReadOnly;
+    };
+    const Case cases[] = {{"denied", EACCES, true},
+                          {"read-only file system", EROFS, true},
+                          {"failing disk", EIO, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempFolder folder;
+        const std::filesystem::path file = folder.File("pack.ini");
+        WriteBytes(file, "[VelkZobrel]\r\nSTART=Old\r\n");
+        const ProfileEntry entries[] = {{u"START", u"Go"}};
+        const ProfileWriteResult result =
+            WriteProfileStrings(u"VelkZobrel", entries, U16(file), NoNewFiles(c.error));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.folderReadOnly, c.folderReadOnly);
+        EXPECT_NE(ReasonText(result.reason).find(std::strerror(c.error)), std::string::npos);
+        EXPECT_EQ(ReadBytes(file), "[VelkZobrel]\r\nSTART=Old\r\n");
+    }
+}
 
 class FullDisk : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "texts/SaveNames.h"
 #include "texts/TextCodec.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -79,6 +80,50 @@ TEST(SaveLeftovers, ATemporaryFileOfALiveSaveIsKept) {
     held = texts::FileDescriptor();
     ASSERT_TRUE(WritePrivateProfileStringW(Section, u"NEXT", u"save", U16(pack)));
     EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+}
+
+// Whether this process holds the file open.
+bool HeldOpen(const struct stat& file) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat status {};
+        if (::stat(entry.path().c_str(), &status) == 0 && status.st_dev == file.st_dev &&
+            status.st_ino == file.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// After the replace, the old file is closed before its last name goes, since a network file
+// system may refuse, or put off, removing a file still open. Where the removal fails all the
+// same, the save stands and the next one clears the old file away.
+TEST(SaveLeftovers, TheOldFileIsClosedBeforeItsNameGoesAndAFailedRemovalIsClearedByTheNext) {
+    for (const bool exchangeSupported : {true, false}) {
+        SCOPED_TRACE(exchangeSupported ? "with exchange" : "without exchange");
+        TempFolder folder;
+        const auto pack = folder.File("VelkZobrel.ini");
+        WriteBytes(pack, Original);
+        struct stat old {};
+        ASSERT_EQ(::stat(pack.c_str(), &old), 0);
+        StepCalls calls;
+        calls.exchangeSupported = exchangeSupported;
+        calls.fault = StepCalls::Fault{Call::Unlink, 0, EIO};
+        bool openWhenRemoved = false;
+        calls.before = [&](Call call, int) {
+            if (call == Call::Unlink) {
+                openWhenRemoved = HeldOpen(old);
+            }
+        };
+        const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack), calls);
+        EXPECT_TRUE(result) << ReasonText(result.reason);
+        EXPECT_EQ(calls.Count(Call::Unlink), 1);
+        EXPECT_FALSE(openWhenRemoved);
+        EXPECT_EQ(FolderNames(folder.Path()).size(), 2U); // the old file, under a save's name
+        EXPECT_NE(ReadBytes(pack).find("START=Go"), std::string::npos);
+
+        ASSERT_TRUE(WritePrivateProfileStringW(Section, u"NEXT", u"save", U16(pack)));
+        EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+    }
 }
 
 // The temporary names fit beside any name the file system takes, up to its longest.

@@ -1,5 +1,6 @@
 #include "tests/texts/StepCalls.h"
 
+#include <algorithm>
 #include <cerrno>
 
 bool StepCalls::Hit(Call call) const {
@@ -36,7 +37,9 @@ int StepCalls::Lock(int fd) const {
 }
 
 ssize_t StepCalls::Write(int fd, const void* data, std::size_t size) const {
-    return Hit(Call::Write) ? -1 : FileSystemCalls::Write(fd, data, size);
+    return Hit(Call::Write)
+               ? -1
+               : FileSystemCalls::Write(fd, data, std::min(size, longestWrite.value_or(size)));
 }
 
 int StepCalls::Fsync(int fd) const {

@@ -54,6 +54,8 @@ public:
     // Fails the call at this step with EINTR, once.
     std::optional<int> interruptedStep;
     std::function<void(Call, int step)> before;
+    // Each write takes at most this many bytes, as a write to a pipe or a full disk may.
+    std::optional<std::size_t> longestWrite;
     bool exchangeSupported = true;
     bool linksSupported = true;
     bool noReplaceSupported = true;
