@@ -8,7 +8,9 @@
 #include <random>
 
 // Whole games through play control on a host whose time is virtual, beside the same games
-// driven on the engine alone: the difference is what play control costs.
+// driven on the engine alone: the difference is what play control costs. The machine's speed
+// drifts from one benchmark to the next, so games per second are not comparable across them;
+// each benchmark's ratio to its own floor is.
 namespace {
 
 class VirtualHost : public PlayHost {
@@ -109,12 +111,11 @@ std::int64_t PlayControlledGame(VirtualHost& host, PlayControl& play, unsigned s
     return bricks;
 }
 
-// Runs a game per iteration and, with the benchmark's clock paused, an engine-only game after it,
-// the floor, so that figure and floor meet the same state of the machine; reports the floor's
-// time per game and the games' time over the floor's. The floor plays seeds of its own: a game
-// replayed at once would find the processor's branch predictor trained on it.
-constexpr unsigned FloorSeeds = 1u << 24;
-
+// Runs a game per iteration and, with the benchmark's clock paused, the engine-only game of the
+// same seed, the floor, so that figure and floor meet the same state of the machine and play the
+// same games move for move: play control's games only apply their key presses, landings and level
+// rules through the view's calls. Whichever of the two runs second finds the processor's branch
+// predictor trained on the game, so they take turns at going first.
 template <typename Game> void AgainstEngineGames(benchmark::State& state, Game&& game) {
     using Clock = std::chrono::steady_clock;
     Board floorBoard(8, 14, 7);
@@ -122,15 +123,30 @@ template <typename Game> void AgainstEngineGames(benchmark::State& state, Game&&
     Clock::duration floorTime{};
     std::int64_t bricks = 0;
     unsigned seed = 1;
-    for (auto _ : state) {
-        const auto gameStart = Clock::now();
-        bricks += game(seed);
-        gameTime += Clock::now() - gameStart;
+    std::int64_t floorBricks = 0;
+    auto runFloor = [&] {
         state.PauseTiming();
         const auto floorStart = Clock::now();
-        benchmark::DoNotOptimize(PlayEngineGame(floorBoard, FloorSeeds + seed));
+        floorBricks = PlayEngineGame(floorBoard, seed);
         floorTime += Clock::now() - floorStart;
         state.ResumeTiming();
+    };
+    for (auto _ : state) {
+        const bool floorFirst = seed % 2 == 0;
+        if (floorFirst) {
+            runFloor();
+        }
+        const auto gameStart = Clock::now();
+        const std::int64_t gameBricks = game(seed);
+        gameTime += Clock::now() - gameStart;
+        if (!floorFirst) {
+            runFloor();
+        }
+        if (gameBricks != floorBricks) {
+            state.SkipWithError("the game and its floor played different games");
+            break;
+        }
+        bricks += gameBricks;
         ++seed;
     }
     const double iterations = static_cast<double>(state.iterations());
