@@ -1,4 +1,6 @@
 #include "engine/Board.h"
+#include "engine/HeadlessLevels.h"
+#include "engine/RandomMove.h"
 #include "play/PlayControl.h"
 #include "play/PlayHost.h"
 
@@ -34,6 +36,7 @@ public:
     std::int64_t posted = 0;
 };
 
+// The key of each of ApplyRandomMove's moves, in its order, so that both games take the same moves.
 std::uint32_t KeyFor(std::uint32_t draw) {
     constexpr std::uint32_t keys[] = {PlayControl::VK_LEFT, PlayControl::VK_RIGHT,
                                       PlayControl::VK_UP, PlayControl::VK_DOWN,
@@ -47,45 +50,17 @@ std::int64_t PlayEngineGame(Board& board, unsigned seed) {
     std::minstd_rand moves(seed);
     board.Reset(5);
     bool written = false;
-    std::int32_t level = 1;
+    HeadlessLevels levels;
     std::int64_t bricks = 0;
     while (board.GetPhase() != PhaseGameOver) {
         const std::int32_t phase = board.GetPhase();
         if (phase == PhaseFalling && !written) {
-            switch (KeyFor(static_cast<std::uint32_t>(moves() % 6))) {
-            case PlayControl::VK_LEFT:
-                board.MoveLeft();
-                break;
-            case PlayControl::VK_RIGHT:
-                board.MoveRight();
-                break;
-            case PlayControl::VK_UP:
-                board.CycleColours(true);
-                break;
-            case PlayControl::VK_DOWN:
-                written = !board.StepDown();
-                break;
-            case PlayControl::VK_SPACE:
-                board.HardDrop();
-                written = true;
-                break;
-            default:
-                break;
-            }
+            written = ApplyRandomMove(board, static_cast<unsigned>(moves()));
         }
         const std::int32_t next = board.Step();
         bricks += phase == PhaseNewBrick;
         written = written && phase != PhaseLanded;
-        if (next == PhaseNewBrick && phase != PhaseFalling) {
-            const std::int32_t reached = board.GetRemovedTotal() / 50 + 1;
-            if (reached != level) {
-                level = reached;
-                board.SetNextColourCount(level + 4);
-            }
-            if (level > 5) {
-                board.SwapColours();
-            }
-        }
+        levels.AfterStep(board, next);
     }
     return bricks;
 }
