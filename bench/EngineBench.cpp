@@ -1,4 +1,5 @@
 #include "engine/Board.h"
+#include "engine/HeadlessLevels.h"
 #include "engine/RandomMove.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ void PlayGame(Board& board, unsigned seed, GameTally& tally) {
     std::minstd_rand moves(seed);
     board.Reset(5);
     bool written = false;
-    std::int32_t level = 1;
+    HeadlessLevels levels;
     while (board.GetPhase() != PhaseGameOver) {
         const std::int32_t phase = board.GetPhase();
         if (phase == PhaseFalling && !written) {
@@ -167,16 +168,7 @@ void PlayGame(Board& board, unsigned seed, GameTally& tally) {
             ++tally.landings;
             written = false;
         }
-        if (next == PhaseNewBrick && phase != PhaseFalling) {
-            const std::int32_t reached = board.GetRemovedTotal() / 50 + 1;
-            if (reached != level) {
-                level = reached;
-                board.SetNextColourCount(level + 4);
-            }
-            if (level > 5) {
-                board.SwapColours();
-            }
-        }
+        levels.AfterStep(board, next);
     }
 }
 

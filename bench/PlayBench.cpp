@@ -1,4 +1,6 @@
 #include "engine/Board.h"
+#include "engine/HeadlessLevels.h"
+#include "engine/RandomMove.h"
 #include "play/PlayControl.h"
 #include "play/PlayHost.h"
 
@@ -8,7 +10,9 @@
 #include <random>
 
 // Whole games through play control on a host whose time is virtual, beside the same games
-// driven on the engine alone: the difference is what play control costs.
+// driven on the engine alone: the difference is what play control costs. The machine's speed
+// drifts from one benchmark to the next, so games per second are not comparable across them;
+// each benchmark's ratio to its own floor is.
 namespace {
 
 class VirtualHost : public PlayHost {
@@ -32,6 +36,7 @@ public:
     std::int64_t posted = 0;
 };
 
+// The key of each of ApplyRandomMove's moves, in its order, so that both games take the same moves.
 std::uint32_t KeyFor(std::uint32_t draw) {
     constexpr std::uint32_t keys[] = {PlayControl::VK_LEFT, PlayControl::VK_RIGHT,
                                       PlayControl::VK_UP, PlayControl::VK_DOWN,
@@ -45,45 +50,17 @@ std::int64_t PlayEngineGame(Board& board, unsigned seed) {
     std::minstd_rand moves(seed);
     board.Reset(5);
     bool written = false;
-    std::int32_t level = 1;
+    HeadlessLevels levels;
     std::int64_t bricks = 0;
     while (board.GetPhase() != PhaseGameOver) {
         const std::int32_t phase = board.GetPhase();
         if (phase == PhaseFalling && !written) {
-            switch (KeyFor(static_cast<std::uint32_t>(moves() % 6))) {
-            case PlayControl::VK_LEFT:
-                board.MoveLeft();
-                break;
-            case PlayControl::VK_RIGHT:
-                board.MoveRight();
-                break;
-            case PlayControl::VK_UP:
-                board.CycleColours(true);
-                break;
-            case PlayControl::VK_DOWN:
-                written = !board.StepDown();
-                break;
-            case PlayControl::VK_SPACE:
-                board.HardDrop();
-                written = true;
-                break;
-            default:
-                break;
-            }
+            written = ApplyRandomMove(board, static_cast<unsigned>(moves()));
         }
         const std::int32_t next = board.Step();
         bricks += phase == PhaseNewBrick;
         written = written && phase != PhaseLanded;
-        if (next == PhaseNewBrick && phase != PhaseFalling) {
-            const std::int32_t reached = board.GetRemovedTotal() / 50 + 1;
-            if (reached != level) {
-                level = reached;
-                board.SetNextColourCount(level + 4);
-            }
-            if (level > 5) {
-                board.SwapColours();
-            }
-        }
+        levels.AfterStep(board, next);
     }
     return bricks;
 }
@@ -109,12 +86,11 @@ std::int64_t PlayControlledGame(VirtualHost& host, PlayControl& play, unsigned s
     return bricks;
 }
 
-// Runs a game per iteration and, with the benchmark's clock paused, an engine-only game after it,
-// the floor, so that figure and floor meet the same state of the machine; reports the floor's
-// time per game and the games' time over the floor's. The floor plays seeds of its own: a game
-// replayed at once would find the processor's branch predictor trained on it.
-constexpr unsigned FloorSeeds = 1u << 24;
-
+// Runs a game per iteration and, with the benchmark's clock paused, the engine-only game of the
+// same seed, the floor, so that figure and floor meet the same state of the machine and play the
+// same games move for move: play control's games only apply their key presses, landings and level
+// rules through the view's calls. Whichever of the two runs second finds the processor's branch
+// predictor trained on the game, so they take turns at going first.
 template <typename Game> void AgainstEngineGames(benchmark::State& state, Game&& game) {
     using Clock = std::chrono::steady_clock;
     Board floorBoard(8, 14, 7);
@@ -122,15 +98,30 @@ template <typename Game> void AgainstEngineGames(benchmark::State& state, Game&&
     Clock::duration floorTime{};
     std::int64_t bricks = 0;
     unsigned seed = 1;
-    for (auto _ : state) {
-        const auto gameStart = Clock::now();
-        bricks += game(seed);
-        gameTime += Clock::now() - gameStart;
+    std::int64_t floorBricks = 0;
+    auto runFloor = [&] {
         state.PauseTiming();
         const auto floorStart = Clock::now();
-        benchmark::DoNotOptimize(PlayEngineGame(floorBoard, FloorSeeds + seed));
+        floorBricks = PlayEngineGame(floorBoard, seed);
         floorTime += Clock::now() - floorStart;
         state.ResumeTiming();
+    };
+    for (auto _ : state) {
+        const bool floorFirst = seed % 2 == 0;
+        if (floorFirst) {
+            runFloor();
+        }
+        const auto gameStart = Clock::now();
+        const std::int64_t gameBricks = game(seed);
+        gameTime += Clock::now() - gameStart;
+        if (!floorFirst) {
+            runFloor();
+        }
+        if (gameBricks != floorBricks) {
+            state.SkipWithError("the game and its floor played different games");
+            break;
+        }
+        bricks += gameBricks;
         ++seed;
     }
     const double iterations = static_cast<double>(state.iterations());

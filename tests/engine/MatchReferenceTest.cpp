@@ -1,4 +1,5 @@
 #include "engine/Board.h"
+#include "engine/HeadlessLevels.h"
 #include "engine/RandomMove.h"
 
 #include <algorithm>
@@ -204,6 +205,7 @@ TEST(MatchReferenceTest, SeededGamesGetTheReferenceMarks) {
         Board board(8, 14, 7);
         board.Reset(5);
         bool written = false;
+        HeadlessLevels levels;
         while (board.GetPhase() != PhaseGameOver) {
             const std::int32_t phase = board.GetPhase();
             if (phase == PhaseFalling && !written) {
@@ -236,13 +238,7 @@ TEST(MatchReferenceTest, SeededGamesGetTheReferenceMarks) {
             if (phase == PhaseLanded) {
                 written = false;
             }
-            if (next == PhaseNewBrick && phase != PhaseFalling) {
-                const std::int32_t level = board.GetRemovedTotal() / 50 + 1;
-                board.SetNextColourCount(level + 4);
-                if (level > 5) {
-                    board.SwapColours();
-                }
-            }
+            levels.AfterStep(board, next);
         }
     }
     EXPECT_GT(searches, 3000);

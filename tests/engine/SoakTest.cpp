@@ -1,4 +1,5 @@
 #include "engine/Board.h"
+#include "engine/HeadlessLevels.h"
 #include "engine/RandomMove.h"
 
 #include <cstdlib>
@@ -34,8 +35,8 @@ public:
                 ++landings;
                 written = false;
             }
-            if (after == PhaseNewBrick && before != PhaseFalling) {
-                ApplyLevel();
+            if (levels.AfterStep(board, after)) {
+                Check("swap");
             }
             Check("step from " + std::to_string(before));
         }
@@ -46,15 +47,6 @@ public:
 
 private:
     void Move() { written = ApplyRandomMove(board, static_cast<unsigned>(moves())); }
-
-    void ApplyLevel() {
-        const std::int32_t level = board.GetRemovedTotal() / 50 + 1;
-        board.SetNextColourCount(level + 4);
-        if (level > 5) {
-            board.SwapColours();
-            Check("swap");
-        }
-    }
 
     void Check(const std::string& what) {
         SCOPED_TRACE(what);
@@ -91,6 +83,7 @@ private:
     std::int32_t score = 0;
     std::int32_t landings = 0;
     bool written = false;
+    HeadlessLevels levels;
 };
 
 TEST(SoakTest, RandomGamesKeepTheWellConsistent) {
