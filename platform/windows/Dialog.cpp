@@ -113,6 +113,16 @@ HWND FirstTabStop(HWND dialog) {
     return stops.empty() ? nullptr : stops.front();
 }
 
+// The dialog manager's own moves of the focus, at the dialog's start and by Tab: typing into a
+// field reached that way replaces what it holds, where a click into it places the caret instead.
+void FocusFromKeyboard(HWND control) {
+    SetFocus(control);
+    // Before the dialog is first shown the focus is only noted; the selection is kept for it.
+    if ((SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+        SendMessageW(control, EM_SETSEL, 0, -1);
+    }
+}
+
 HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProcedure procedure,
                  WindowImpl* impl, LPARAM initParam, bool modal) {
     RegisterDialogClass();
@@ -161,7 +171,7 @@ HWND BuildDialog(const DialogTemplate& dialogTemplate, HWND parent, DialogProced
         if (window != nullptr &&
             window->Send(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam) != 0 &&
             first != nullptr && LiveWindow(first) != nullptr) {
-            SetFocus(first);
+            FocusFromKeyboard(first);
         }
     };
     return CreateWindowFromRequest(std::move(request));
@@ -183,10 +193,13 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
     system.modalDialogs.push_back(dialog);
     if (LiveWindow(dialog) != nullptr && !LiveWindow(dialog)->dialogEnded) {
         ShowWindow(dialog, SW_SHOW);
-        HWND focus = GetFocus();
-        if (focus == nullptr || TopLevelOf(focus) != dialog) {
+        // The focus given before the dialog was shown arrives as the desktop activates it; only
+        // a dialog that gave none gets its first control's.
+        const WindowObject* shown = LiveWindow(dialog);
+        if (shown != nullptr && shown->widget != nullptr &&
+            shown->widget->focusWidget() == nullptr) {
             if (HWND first = FirstTabStop(dialog)) {
-                SetFocus(first);
+                FocusFromKeyboard(first);
             }
         }
     }
@@ -292,13 +305,7 @@ BOOL IsDialogMessageW(HWND dialog, MSG* message) {
             index = backwards ? 0 : count - 1;
         }
         index = backwards ? (index + count - 1) % count : (index + 1) % count;
-        HWND next = stops[static_cast<std::size_t>(index)];
-        SetFocus(next);
-        // Typing into a field reached by the keyboard replaces what it holds; a click into it
-        // places the caret instead.
-        if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
-            SendMessageW(next, EM_SETSEL, 0, -1);
-        }
+        FocusFromKeyboard(stops[static_cast<std::size_t>(index)]);
         return TRUE;
     }
     case VK_RETURN: {

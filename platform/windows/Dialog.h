@@ -5,7 +5,8 @@
 #include "platform/windows/WindowImpl.h"
 
 // Dialogs built from templates. A dialog procedure returns TRUE for a message it handled; for
-// WM_INITDIALOG, TRUE gives the focus to the first WS_TABSTOP control.
+// WM_INITDIALOG, TRUE gives the focus to the first WS_TABSTOP control (an edit with its whole text
+// selected, as Tab leaves it).
 
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 

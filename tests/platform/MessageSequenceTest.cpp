@@ -1,3 +1,4 @@
+#include "platform/editor/CommonControls.h"
 #include "platform/windows/Dialog.h"
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr UINT Act = WM_APP + 2;
 constexpr int OkId = IDOK;
 constexpr int CancelId = IDCANCEL;
+constexpr int FieldId = 100;
 
 struct Logged {
     HWND window;
@@ -60,7 +62,7 @@ std::string MessageName(UINT message) {
         {WM_CREATE, "WM_CREATE"},   {WM_DESTROY, "WM_DESTROY"},   {WM_MOVE, "WM_MOVE"},
         {WM_SIZE, "WM_SIZE"},       {WM_SETFOCUS, "WM_SETFOCUS"}, {WM_KILLFOCUS, "WM_KILLFOCUS"},
         {WM_CLOSE, "WM_CLOSE"},     {WM_KEYDOWN, "WM_KEYDOWN"},   {WM_INITDIALOG, "WM_INITDIALOG"},
-        {WM_COMMAND, "WM_COMMAND"}, {WM_HELP, "WM_HELP"}};
+        {WM_COMMAND, "WM_COMMAND"}, {WM_HELP, "WM_HELP"},         {EM_SETSEL, "EM_SETSEL"}};
     const auto found = names.find(message);
     return found != names.end() ? found->second : std::to_string(message);
 }
@@ -213,7 +215,8 @@ HWND MakeActiveFrame(Scene& scene) {
     return frame;
 }
 
-DialogTemplate QuestionTemplate() {
+// OK and Cancel, with a filled field before them when withField.
+DialogTemplate QuestionTemplate(bool withField) {
     DialogTemplate dialog;
     dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     dialog.cx = 160;
@@ -223,6 +226,10 @@ DialogTemplate QuestionTemplate() {
         {u"BUTTON", OkId, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, u"OK", 0, 20, 35, 50, 14},
         {u"BUTTON", CancelId, WS_VISIBLE | WS_TABSTOP, 0, u"Cancel", 0, 90, 35, 50, 14},
     };
+    if (withField) {
+        dialog.items.insert(dialog.items.begin(), {u"EDIT", FieldId, WS_VISIBLE | WS_TABSTOP, 0,
+                                                   u"Filled", 0, 20, 10, 120, 14});
+    }
     return dialog;
 }
 
@@ -238,6 +245,9 @@ public:
             scene_.Name("dialog", m_hWnd);
             scene_.Watch("ok", GetDlgItem(m_hWnd, OkId));
             scene_.Watch("cancel", GetDlgItem(m_hWnd, CancelId));
+            if (HWND field = GetDlgItem(m_hWnd, FieldId)) {
+                scene_.Watch("field", field);
+            }
         }
         scene_.Log(m_hWnd, message, wParam, lParam);
         switch (message) {
@@ -245,7 +255,8 @@ public:
             PostMessageW(m_hWnd, Act, 0, 0);
             return TRUE;
         case Act: {
-            const bool focused = QTest::qWaitFor([&] { return GetFocus() == scene_["ok"]; }, 3000);
+            const HWND first = scene_["field"] != nullptr ? scene_["field"] : scene_["ok"];
+            const bool focused = QTest::qWaitFor([&] { return GetFocus() == first; }, 3000);
             EXPECT_TRUE(focused) << "the first control never got the keyboard";
             inLoop_(scene_);
             if (!logTheEnd_) {
@@ -271,11 +282,9 @@ private:
     bool logTheEnd_;
 };
 
-// Runs the dialog over an active frame; inLoop runs while it is up with its first control
-// focused. The log starts as the dialog is made and ends with inLoop unless logTheEnd.
-void RunDialog(Scene& scene, const std::function<void(Scene&)>& inLoop, bool logTheEnd = false) {
-    HWND frame = MakeActiveFrame(scene);
-    scene.Clear();
+// The dialog over a frame the row made.
+void RunDialogOver(Scene& scene, HWND frame, const std::function<void(Scene&)>& inLoop,
+                   bool logTheEnd, bool withField) {
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -286,7 +295,16 @@ void RunDialog(Scene& scene, const std::function<void(Scene&)>& inLoop, bool log
     });
     watchdog.start(5000);
     QuestionDialog dialog(scene, inLoop, logTheEnd);
-    dialog.DoModal(frame, QuestionTemplate());
+    dialog.DoModal(frame, QuestionTemplate(withField));
+}
+
+// Runs the dialog over an active frame; inLoop runs while it is up with its first control
+// focused. The log starts as the dialog is made and ends with inLoop unless logTheEnd.
+void RunDialog(Scene& scene, const std::function<void(Scene&)>& inLoop, bool logTheEnd = false,
+               bool withField = false) {
+    HWND frame = MakeActiveFrame(scene);
+    scene.Clear();
+    RunDialogOver(scene, frame, inLoop, logTheEnd, withField);
 }
 
 void Key(Qt::Key key) {
@@ -392,10 +410,58 @@ const SequenceCase Cases[] = {
      {WM_SETFOCUS, WM_KILLFOCUS, WM_COMMAND},
      {},
      "no WM_CANCELMODE or WM_ENABLE: no window of the programs handles them"},
+    {"disable the control that has the focus",
+     [](Scene& scene) {
+         HWND frame = MakeActiveFrame(scene);
+         HWND first = MakeButton(scene, "first", frame, 1, 10);
+         MakeButton(scene, "second", frame, 2, 80);
+         SetFocus(first);
+         scene.Clear();
+         EnableWindow(first, FALSE);
+     },
+     {WM_SETFOCUS, WM_KILLFOCUS},
+     {{"first", WM_KILLFOCUS, Window("second")}, {"second", WM_SETFOCUS, Window("first")}},
+     "the focus moves on to the next control rather than to none: the toolkit moves it so, and "
+     "the keys of a frame whose focus is nowhere would reach none of its windows"},
     {"a dialog is made and its first control takes the keyboard",
      [](Scene& scene) { RunDialog(scene, [](Scene&) {}); },
      {WM_INITDIALOG, WM_SETFOCUS},
      {{"dialog", WM_INITDIALOG, Window("ok")}, {"ok", WM_SETFOCUS, Window("frame")}}},
+    {"a dialog whose first control is a filled field selects its text",
+     [](Scene& scene) {
+         RunDialog(
+             scene,
+             [](Scene& inside) {
+                 const auto* field = qobject_cast<QLineEdit*>(LiveWindow(inside["field"])->widget);
+                 ASSERT_NE(field, nullptr);
+                 EXPECT_EQ(field->selectedText(), "Filled");
+             },
+             false, true);
+     },
+     {WM_INITDIALOG, WM_SETFOCUS, EM_SETSEL},
+     {{"dialog", WM_INITDIALOG, Window("field")},
+      {"field", EM_SETSEL, Value(0), Value(static_cast<std::uintptr_t>(-1))},
+      {"field", WM_SETFOCUS, Window("frame")}},
+     "EM_SETSEL comes before WM_SETFOCUS: the focus is given before the dialog is first shown and "
+     "arrives only as the desktop activates it, so the selection is made as the focus is given"},
+    {"ending a dialog gives the keyboard back to the control that had it",
+     [](Scene& scene) {
+         HWND frame = MakeActiveFrame(scene);
+         HWND first = MakeButton(scene, "first", frame, 1, 10);
+         MakeButton(scene, "second", frame, 2, 80);
+         SetFocus(first);
+         scene.Clear();
+         RunDialogOver(
+             scene, frame, [](Scene& inside) { EndDialog(inside["dialog"], IDOK); }, true, false);
+         EXPECT_TRUE(QTest::qWaitFor([&] { return GetFocus() == first; }, 3000));
+     },
+     {WM_SETFOCUS, WM_KILLFOCUS},
+     {{"first", WM_KILLFOCUS, Value(0)},
+      {"ok", WM_SETFOCUS, Window("first")},
+      {"ok", WM_KILLFOCUS},
+      {"first", WM_SETFOCUS}},
+     "WM_KILLFOCUS names no window when the focus leaves for another top-level window: the "
+     "toolkit takes the focus away as the window stops being active, before the next one has it"},
     {"ending a dialog destroys it before its items",
      [](Scene& scene) {
          RunDialog(
@@ -442,7 +508,14 @@ const SequenceCase Cases[] = {
      {{"dialog", WM_COMMAND, Value(MAKEWPARAM(CancelId, BN_CLICKED)), Window("cancel")}}},
 };
 
-class MessageSequenceTest : public testing::TestWithParam<SequenceCase> {};
+class MessageSequenceTest : public testing::TestWithParam<SequenceCase> {
+protected:
+    // The edit control is one of the common controls.
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), 0};
+        InitCommonControlsEx(&controls);
+    }
+};
 
 TEST_P(MessageSequenceTest, FollowsTheDocumentedOrder) {
     const SequenceCase& row = GetParam();
