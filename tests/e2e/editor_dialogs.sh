@@ -68,11 +68,7 @@ rm VelkZobrel.ini
 
 # Save As through the File menu, a new name typed and Enter.
 focus "$frame" || fail "the frame did not take the focus back"
-xdotool key alt+f
-sleep 0.3
-xdotool key a
-appears "$dialog_title" || fail "File > Save As opened no file dialog"
-focus "$(only_window "$dialog_title")" || fail "the Save As dialog did not take the focus"
+open_save_as "$dialog_title"
 press_frame_keys "$dialog_title"
 xdotool key ctrl+a
 xdotool type --delay 40 mypack
@@ -84,11 +80,7 @@ appears "${frame_title}mypack$" || fail "the title does not name mypack"
 # Save As onto an existing file: the question is answered with the keyboard.
 printf '[Other]\r\nA=1\r\n' >old.ini
 focus "$frame" || fail "the frame did not take the focus back"
-xdotool key alt+f
-sleep 0.3
-xdotool key a
-appears "$dialog_title" || fail "File > Save As opened no file dialog"
-focus "$(only_window "$dialog_title")" || fail "the Save As dialog did not take the focus"
+open_save_as "$dialog_title"
 xdotool key ctrl+a
 xdotool type --delay 40 old.ini
 xdotool key Return

@@ -47,11 +47,7 @@ xdotool key ctrl+s
 expect_file VelkZobrel.ini '[VelkZobrel]\r\nZOBREL=Raw\r\nSTART=Go\r\n'
 
 # Save As: a name typed into Qt's dialog is a file of the same folder.
-xdotool key alt+f
-sleep 0.3
-xdotool key a
-appears "$dialog_title" || fail "File > Save As opened no file dialog"
-focus "$(only_window "$dialog_title")" || fail "the Save As dialog did not take the focus"
+open_save_as "$dialog_title"
 xdotool key ctrl+a
 xdotool type --delay 40 mypack.ini
 xdotool key Return

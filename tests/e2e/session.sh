@@ -61,6 +61,14 @@ focus() {
 # True once a window with that title is visible, false after ten seconds.
 appears() { wait_for sh -c "xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
 vanishes() { wait_for sh -c "! xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
+# File > Save As by keyboard, and the focus given to the file dialog titled $1.
+open_save_as() {
+  xdotool key alt+f
+  sleep 0.3
+  xdotool key a
+  appears "$1" || fail "File > Save As opened no file dialog"
+  focus "$(only_window "$1")" || fail "the Save As dialog did not take the focus"
+}
 # True when the file holds exactly these bytes (printf escapes); expect_file waits for it.
 holds() { [ -f "$1" ] && cmp -s "$1" <(printf '%b' "$2"); }
 expect_file() {

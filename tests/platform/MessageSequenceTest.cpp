@@ -215,6 +215,16 @@ HWND MakeActiveFrame(Scene& scene) {
     return frame;
 }
 
+// An active frame with the buttons "first" and "second", the first focused; the log starts
+// after that.
+HWND MakeFrameWithTwoButtons(Scene& scene) {
+    HWND frame = MakeActiveFrame(scene);
+    SetFocus(MakeButton(scene, "first", frame, 1, 10));
+    MakeButton(scene, "second", frame, 2, 80);
+    scene.Clear();
+    return frame;
+}
+
 // OK and Cancel, with a filled field before them when withField.
 DialogTemplate QuestionTemplate(bool withField) {
     DialogTemplate dialog;
@@ -369,22 +379,14 @@ const SequenceCase Cases[] = {
       {"grandchild", WM_DESTROY}}},
     {"focus moves from one control to another",
      [](Scene& scene) {
-         HWND frame = MakeActiveFrame(scene);
-         HWND first = MakeButton(scene, "first", frame, 1, 10);
-         HWND second = MakeButton(scene, "second", frame, 2, 80);
-         SetFocus(first);
-         scene.Clear();
-         SetFocus(second);
+         MakeFrameWithTwoButtons(scene);
+         SetFocus(scene["second"]);
      },
      {WM_SETFOCUS, WM_KILLFOCUS},
      {{"first", WM_KILLFOCUS, Window("second")}, {"second", WM_SETFOCUS, Window("first")}}},
     {"focus comes back from a widget of the toolkit's own",
      [](Scene& scene) {
-         HWND frame = MakeActiveFrame(scene);
-         HWND first = MakeButton(scene, "first", frame, 1, 10);
-         HWND second = MakeButton(scene, "second", frame, 2, 80);
-         SetFocus(first);
-         scene.Clear();
+         HWND frame = MakeFrameWithTwoButtons(scene);
          // A window of the toolkit's own, as a file dialog is, takes the keyboard; the frame
          // gets it back on another control.
          QLineEdit field;
@@ -392,32 +394,24 @@ const SequenceCase Cases[] = {
          field.activateWindow();
          EXPECT_TRUE(QTest::qWaitForWindowActive(&field));
          field.setFocus();
-         SetFocus(second);
+         SetFocus(scene["second"]);
          EXPECT_TRUE(ShowAndActivate(frame));
      },
      {WM_SETFOCUS, WM_KILLFOCUS},
      {{"first", WM_KILLFOCUS, Value(0)}, {"second", WM_SETFOCUS, Value(0)}}},
     {"disable and enable a control that has not the focus",
      [](Scene& scene) {
-         HWND frame = MakeActiveFrame(scene);
-         HWND first = MakeButton(scene, "first", frame, 1, 10);
-         HWND second = MakeButton(scene, "second", frame, 2, 80);
-         SetFocus(first);
-         scene.Clear();
-         EnableWindow(second, FALSE);
-         EnableWindow(second, TRUE);
+         MakeFrameWithTwoButtons(scene);
+         EnableWindow(scene["second"], FALSE);
+         EnableWindow(scene["second"], TRUE);
      },
      {WM_SETFOCUS, WM_KILLFOCUS, WM_COMMAND},
      {},
      "no WM_CANCELMODE or WM_ENABLE: no window of the programs handles them"},
     {"disable the control that has the focus",
      [](Scene& scene) {
-         HWND frame = MakeActiveFrame(scene);
-         HWND first = MakeButton(scene, "first", frame, 1, 10);
-         MakeButton(scene, "second", frame, 2, 80);
-         SetFocus(first);
-         scene.Clear();
-         EnableWindow(first, FALSE);
+         MakeFrameWithTwoButtons(scene);
+         EnableWindow(scene["first"], FALSE);
      },
      {WM_SETFOCUS, WM_KILLFOCUS},
      {{"first", WM_KILLFOCUS, Window("second")}, {"second", WM_SETFOCUS, Window("first")}},
@@ -446,14 +440,10 @@ const SequenceCase Cases[] = {
      "arrives only as the desktop activates it, so the selection is made as the focus is given"},
     {"ending a dialog gives the keyboard back to the control that had it",
      [](Scene& scene) {
-         HWND frame = MakeActiveFrame(scene);
-         HWND first = MakeButton(scene, "first", frame, 1, 10);
-         MakeButton(scene, "second", frame, 2, 80);
-         SetFocus(first);
-         scene.Clear();
+         HWND frame = MakeFrameWithTwoButtons(scene);
          RunDialogOver(
              scene, frame, [](Scene& inside) { EndDialog(inside["dialog"], IDOK); }, true, false);
-         EXPECT_TRUE(QTest::qWaitFor([&] { return GetFocus() == first; }, 3000));
+         EXPECT_TRUE(QTest::qWaitFor([&] { return GetFocus() == scene["first"]; }, 3000));
      },
      {WM_SETFOCUS, WM_KILLFOCUS},
      {{"first", WM_KILLFOCUS, Value(0)},
