@@ -1,5 +1,6 @@
 #include "platform/editor/FileDialog.h"
 
+#include "platform/windows/KeyRouting.h"
 #include "platform/windows/WindowSystem.h"
 #include "texts/PathCodec.h"
 #include "texts/SystemLocale.h"

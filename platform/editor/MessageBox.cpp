@@ -1,6 +1,7 @@
 #include "platform/editor/MessageBox.h"
 
 #include "platform/windows/ControlClass.h"
+#include "platform/windows/KeyRouting.h"
 #include "platform/windows/WindowOperations.h"
 #include "platform/windows/WindowSystem.h"
 

@@ -1,5 +1,6 @@
 #include "platform/windows/ControlClass.h"
 
+#include "platform/windows/IdleSteps.h"
 #include "platform/windows/WindowOperations.h"
 #include "platform/windows/WindowSystem.h"
 
@@ -28,7 +29,7 @@ void NotifyParent(WindowObject& control, WORD code) {
     if (control.parent == nullptr || control.destroyed) {
         return;
     }
-    WindowSystem::Instance().NoteActivity();
+    NoteActivity();
     SendMessageW(control.parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(control.id), code),
                  reinterpret_cast<LPARAM>(control.handle));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
+#include "platform/windows/IdleSteps.h"
 #include "platform/windows/StandardControls.h"
 #include "platform/windows/WindowCreation.h"
 #include "platform/windows/WindowGeometry.h"
@@ -227,7 +228,7 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
     if (WindowObject* window = LiveWindow(ownerWindow); window != nullptr && window->widget) {
         window->widget->activateWindow();
     }
-    system.ResumeIdle();
+    ResumeIdle();
     return result;
 }
 

@@ -1,20 +1,33 @@
 # The window layer's files by layer, lowest first. A file includes headers of its own layer and
 # of the layers below it, never of one above (tests/platform/WindowLayers.cmake checks it), and
 # every file of the folder is in exactly one layer.
-set(zobrel_windows_layers core operations controls)
+# The core comes in four layers of its own: the thread's state, the loop over it, the window
+# objects, and the routing of input to them.
+set(zobrel_windows_layers core_state core_loop core_objects core_routing operations controls)
 
-# Handles, window objects, the class table, queues, timers and key routing.
-set(zobrel_windows_core
+# Handles, the thread's state, messages and styles: what knows no window object.
+set(zobrel_windows_core_state
   MessageHandler.h
-  MessageLoop.cpp MessageLoop.h
-  MessageQueue.cpp MessageQueue.h
   Messages.h
   Styles.h
+  WindowSystem.cpp WindowSystem.h
+  WindowTable.cpp WindowTable.h)
+
+# The message loop's filters, quit and idle steps.
+set(zobrel_windows_core_loop
+  IdleSteps.cpp IdleSteps.h
+  MessageLoop.cpp MessageLoop.h)
+
+# Window objects and their widgets, window classes, sent and posted messages, timers.
+set(zobrel_windows_core_objects
+  MessageQueue.cpp MessageQueue.h
   WindowClass.cpp WindowClass.h
   WindowObject.cpp WindowObject.h
-  WindowSystem.cpp WindowSystem.h
-  WindowTable.cpp WindowTable.h
   WindowWidget.cpp WindowWidget.h)
+
+# Key presses to the windows' messages, and the toolkit's own dialogs over them.
+set(zobrel_windows_core_routing
+  KeyRouting.cpp KeyRouting.h)
 
 # Creating and destroying windows, the default procedure, geometry, painting, texts, focus; the
 # table of control classes; what screen readers are told of each window; the class that programs derive their windows from.

@@ -2,6 +2,9 @@
 
 #include "platform/Types.h"
 
+// What a window's messages go to.
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
 // Message numbers, notification codes and virtual-key codes of the window layer.
 
 inline constexpr UINT WM_CREATE = 0x0001;

@@ -1,7 +1,6 @@
 #include "platform/windows/StatusBar.h"
 
 #include "platform/windows/ControlClass.h"
-#include "platform/windows/StandardControls.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowOperations.h"
 
@@ -119,7 +118,8 @@ void RegisterStatusBarControl() {
 }
 
 HWND CreateStatusWindowW(LONG style, LPCWSTR text, HWND parent, UINT id) {
-    RegisterStandardControls();
+    // Its class may not be registered yet; registering it again changes nothing.
+    RegisterStatusBarControl();
     return CreateWindowExW(0, u"msctls_statusbar32", text, static_cast<DWORD>(style), 0, 0, 0, 0,
                            parent, id, nullptr, nullptr);
 }

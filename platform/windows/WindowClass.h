@@ -2,11 +2,10 @@
 
 #include "platform/Types.h"
 #include "platform/resources/ResourceTable.h"
+#include "platform/windows/Messages.h"
 
 // Window classes: a name with class styles, a background and icons, shared by every window
 // created under that name.
-
-using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 // A background brush is a system colour index plus 1 (COLOR_WINDOW + 1); 0 paints nothing.
 using HBRUSH = std::uintptr_t;

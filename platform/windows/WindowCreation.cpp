@@ -3,12 +3,14 @@
 #include "platform/windows/Accessibility.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/IconImages.h"
+#include "platform/windows/KeyRouting.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowImpl.h"
 #include "platform/windows/WindowOperations.h"
 #include "platform/windows/WindowSystem.h"
 #include "platform/windows/WindowWidget.h"
 
+#include <QEventLoop>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -120,7 +122,7 @@ void DestroyTree(WindowObject& window) {
 
 HWND CreateWindowFromRequest(CreateRequest request) {
     auto& system = WindowSystem::Instance();
-    system.InstallInputHook();
+    InstallInputHook();
     system.defaultProcedure = DefWindowProcW;
     const std::u16string key = WindowSystem::ClassKey(request.className);
     const ControlClass* control = FindControlClass(key);

@@ -1,6 +1,7 @@
 #include "platform/windows/WindowObject.h"
 
 #include "platform/drawing/OpaqueImage.h"
+#include "platform/windows/IdleSteps.h"
 #include "platform/windows/MessageHandler.h"
 #include "platform/windows/WindowSystem.h"
 #include "platform/windows/WindowWidget.h"
@@ -349,7 +350,7 @@ bool WindowObject::event(QEvent* event) {
         const auto& posted = static_cast<const PostedMessage&>(*event);
         if (!destroying) {
             if (posted.message != WM_PAINT) {
-                WindowSystem::Instance().NoteActivity();
+                NoteActivity();
             }
             Send(posted.message, posted.wParam, posted.lParam);
         }
@@ -362,7 +363,7 @@ void WindowObject::timerEvent(QTimerEvent* event) {
     for (const auto& [timerId, qtId] : timers_) {
         if (qtId == event->timerId()) {
             const UINT_PTR firing = timerId;
-            WindowSystem::Instance().NoteActivity();
+            NoteActivity();
             Send(WM_TIMER, firing, 0);
             return;
         }
@@ -402,7 +403,7 @@ bool WindowObject::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Close:
         event->ignore();
-        WindowSystem::Instance().NoteActivity();
+        NoteActivity();
         Send(WM_CLOSE, 0, 0);
         return true;
     case QEvent::Show:

@@ -1,5 +1,5 @@
+#include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
-#include "platform/windows/WindowSystem.h"
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
     WindowObject* window = LiveWindow(hwnd);

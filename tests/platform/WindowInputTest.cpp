@@ -1,3 +1,4 @@
+#include "platform/windows/KeyRouting.h"
 #include "platform/windows/WindowObject.h"
 #include "platform/windows/WindowOperations.h"
 #include "platform/windows/WindowSystem.h"
