@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QImage>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -33,6 +34,26 @@ HWND TopLevelOf(HWND hwnd) {
         hwnd = GetParent(hwnd);
     }
     return hwnd;
+}
+
+// An item's text names its key after a tab ("&Save\tCtrl+S"). Where the toolkit reads that key
+// back as the same text, it becomes the action's shortcut: the item looks the same, and screen
+// readers then hear "Save" with its key "Ctrl+S" instead of one name holding both. The shortcut
+// acts only while the menu bar itself has the keyboard, where it chooses the item as the menu
+// would; everywhere else the frame's accelerators handle the key as before.
+void SetItemText(QAction& action, const QString& text) {
+    const qsizetype tab = text.indexOf(u'\t');
+    if (tab >= 0) {
+        const QString keyText = text.mid(tab + 1);
+        const QKeySequence key(keyText, QKeySequence::PortableText);
+        if (key.count() == 1 && key.toString(QKeySequence::NativeText) == keyText) {
+            action.setText(text.left(tab));
+            action.setShortcutContext(Qt::WidgetShortcut);
+            action.setShortcut(key);
+            return;
+        }
+    }
+    action.setText(text);
 }
 
 std::u16string StringResource(UINT id) {
@@ -117,7 +138,8 @@ public:
                     popup->addSeparator();
                     continue;
                 }
-                QAction* action = popup->addAction(ToQString(std::u16string(item.text)));
+                QAction* action = popup->addAction(QString());
+                SetItemText(*action, ToQString(std::u16string(item.text)));
                 action->setProperty(CommandProperty, static_cast<uint>(item.command));
                 if (const auto icon = icons.find(item.command); icon != icons.end()) {
                     action->setIcon(icon->second);

@@ -9,6 +9,8 @@
 #include "tests/customizer/EditorFixture.h"
 #include "tests/platform/support/BackingImage.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +18,7 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -159,6 +162,71 @@ TEST_F(EditorFrameTest, TheEditMenuBeginsWithItsSeparator) {
     QTest::keyClick(edit, Qt::Key_Escape);
     QTest::keyClick(bar, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }));
+}
+
+TEST_F(EditorFrameTest, MenuItemsReadTheirKeyApartFromTheirName) {
+    auto* bar = static_cast<QMenuBar*>(Widget(frame->CommandBar()));
+    QMenu* file = bar->actions().at(0)->menu();
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+    ASSERT_NE(menu, nullptr);
+    struct Item {
+        WORD command;
+        const char* name;
+        const char* key;
+    };
+    for (const Item& item :
+         {Item{ID_FILE_NEW, "New", "Ctrl+N"}, Item{ID_FILE_SAVE, "Save", "Ctrl+S"},
+          Item{ID_FILE_SAVE_AS, "Save As...", ""}}) {
+        SCOPED_TRACE(item.name);
+        QAction* action = MenuAction(bar, item.command);
+        const int index = static_cast<int>(file->actions().indexOf(action));
+        ASSERT_GE(index, 0);
+        QAccessibleInterface* read = menu->child(index);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name).toStdString(), item.name);
+        if (*item.key != 0) {
+            EXPECT_EQ(read->text(QAccessible::Accelerator).toStdString(), item.key);
+        }
+    }
+}
+
+// Counts the Ctrl+S presses that reach the focused widget: those are the ones the frame's
+// accelerators see.
+class CtrlSPresses : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            count += key->key() == Qt::Key_S && key->modifiers() == Qt::ControlModifier ? 1 : 0;
+        }
+        return false;
+    }
+};
+
+TEST_F(EditorFrameTest, CtrlSSavesOnceWhileTheMenuBarHasTheKeyboard) {
+    auto* bar = static_cast<QMenuBar*>(Widget(frame->CommandBar()));
+    int chosen = 0;
+    QObject::connect(bar, &QMenuBar::triggered, bar, [&](QAction* action) {
+        chosen += action == MenuAction(bar, ID_FILE_SAVE) ? 1 : 0;
+    });
+    FieldEdit(1)->setFocus();
+    QTest::keyClicks(FieldEdit(1), "Go");
+    // Alt pressed and let go alone gives the menu bar the keyboard.
+    QTest::keyClick(bar->window()->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    Pump(20);
+    ASSERT_TRUE(bar->hasFocus());
+    CtrlSPresses presses;
+    qApp->installEventFilter(&presses);
+    QTest::keyClick(bar->window()->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    Pump(20);
+    qApp->removeEventFilter(&presses);
+    EXPECT_EQ(ReadFile(Path("VelkZobrel.ini")), "[VelkZobrel]\r\nSTART=Go\r\n");
+    EXPECT_EQ(chosen + presses.count, 1)
+        << "the menu chose Save " << chosen << " times and the accelerators saw the key "
+        << presses.count << " times";
 }
 
 TEST_F(EditorFrameTest, ToolbarButtonsCarryTooltipsAndNeverTakeTheFocus) {
