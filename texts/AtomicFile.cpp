@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -83,14 +84,27 @@ bool AtomicFile::Begin() {
     const mode_t mode = original.IsOpen() ? 0600 : 0666;
     for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         const std::string candidate = saveNames->Make(attempt);
-        fd = Retried([&] {
+        const int created = Retried([&] {
             return calls.OpenAt(folder.Get(), candidate.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         });
-        if (fd >= 0) {
-            temporary = candidate;
-        } else if (errno != EEXIST) {
-            break;
+        if (created < 0) {
+            if (errno != EEXIST) {
+                break;
+            }
+            continue;
+        }
+        fd = created;
+        temporary = candidate;
+        const std::optional<bool> claimed = ClaimTemporary();
+        if (!claimed) {
+            return Fail(u"locking the temporary file");
+        }
+        if (!*claimed) {
+            // The name and the file are another save's to remove now.
+            temporary.clear();
+            calls.Close(fd);
+            fd = -1;
         }
     }
     if (fd < 0) {
@@ -99,11 +113,32 @@ bool AtomicFile::Begin() {
         error.folderReadOnly = folderReadOnly;
         return false;
     }
-    // The lock tells a later save that this one is alive and its temporary file is no leftover.
-    if (Retried([&] { return calls.Lock(fd); }) != 0 && !NoLocksHere(errno)) {
-        return Fail(u"locking the temporary file");
-    }
     return true;
+}
+
+// The lock tells a later save that this one is alive and its temporary file is no leftover.
+// Until it is taken, the new file looks like the leftover of a dead save to another save that is
+// clearing leftovers (saves that create the pack take no lock on it, so they run side by side),
+// and that save may take the lock and remove the name: false then, and another name is tried.
+// Once this save holds the lock, no other save removes the name.
+std::optional<bool> AtomicFile::ClaimTemporary() {
+    if (Retried([&] { return calls.Lock(fd); }) != 0) {
+        if (NoLocksHere(errno)) {
+            return true;
+        }
+        return errno == EAGAIN || errno == EACCES ? std::optional(false) : std::nullopt;
+    }
+    struct stat created {};
+    struct stat named {};
+    if (Retried([&] { return calls.StatAt(fd, "", created, AT_EMPTY_PATH); }) != 0) {
+        return std::nullopt;
+    }
+    if (Retried([&] {
+            return calls.StatAt(folder.Get(), temporary.c_str(), named, AT_SYMLINK_NOFOLLOW);
+        }) != 0) {
+        return errno == ENOENT ? std::optional(false) : std::nullopt;
+    }
+    return SameFile(created, named);
 }
 
 // A temporary file whose lock can be taken belongs to no live save: a save that died left it,

@@ -4,6 +4,7 @@
 #include "texts/FileSystemCalls.h"
 #include "texts/SaveNames.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,9 +71,16 @@ public:
     [[nodiscard]] const AtomicFileError& Error() const { return error; }
 
 private:
-    enum class Found { File, Again, Failed };
-    Found OpenName();
-    bool Lock(const FileDescriptor& file);
+    // Again: the name changed between two steps of the lookup; Handed: the name went to the file
+    // of the save that held the lock while this one waited for it, which is its turn passing on.
+    enum class Found { File, Again, Handed, Failed };
+    Found OpenName(std::chrono::steady_clock::time_point deadline);
+    // Waits for the writers' lock until deadline; waited says whether another save held it.
+    bool Lock(const FileDescriptor& file, std::chrono::steady_clock::time_point deadline,
+              bool& waited);
+    // Takes the lock of the temporary file just created: false when another save took it
+    // first, nothing when the lock or the lookup failed (errno says why).
+    std::optional<bool> ClaimTemporary();
     // Whether name names the file read; nothing when that cannot be found out (errno says why).
     [[nodiscard]] std::optional<bool> NameIsOriginal(const char* name) const;
     void RemoveLeftovers();

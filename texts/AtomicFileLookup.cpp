@@ -20,7 +20,9 @@ using atomic_file::SameFile;
 namespace {
 
 constexpr int MaxLinkDepth = 40;
-// Lookups begun again because the name changed between two steps of one, links included.
+// Lookups begun again because the name changed between two steps of one, links included. A
+// lookup begun again because the lock passed on to the next save's file is a writer's turn, not
+// such a change, and is bounded by the wait for the lock instead.
 constexpr int MaxLookups = 100;
 constexpr auto LockPatience = std::chrono::seconds(5);
 constexpr auto LockPoll = std::chrono::milliseconds(2);
@@ -58,6 +60,8 @@ bool AtomicFile::Open(const std::string& path) {
     error = {};
     std::string current = path;
     int links = 0;
+    // One wait for the lock, however many saves take their turn before this one.
+    const auto deadline = std::chrono::steady_clock::now() + LockPatience;
     for (int lookup = 0; lookup < MaxLookups; ++lookup) {
         FolderAndName split = SplitPath(current);
         folderPath = std::move(split.folder);
@@ -81,14 +85,17 @@ bool AtomicFile::Open(const std::string& path) {
             return links == 0 || Refuse(DanglingLink, ENOENT);
         }
         if (!S_ISLNK(status.st_mode)) {
-            const Found found = OpenName();
+            const Found found = OpenName(deadline);
             if (found == Found::File) {
                 return true;
             }
             if (found == Found::Failed) {
                 return false;
             }
-            continue; // the name changed between the look and the open
+            if (found == Found::Handed) {
+                --lookup;
+            }
+            continue; // the name changed between the look and the open, or passed on
         }
 
         // The link's owner and its target are read from the link itself, through one
@@ -130,7 +137,7 @@ bool AtomicFile::Open(const std::string& path) {
     return Refuse(ChangedDuringSave);
 }
 
-AtomicFile::Found AtomicFile::OpenName() {
+AtomicFile::Found AtomicFile::OpenName(std::chrono::steady_clock::time_point deadline) {
     constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     // Opened for writing, since a write lock needs that; O_NONBLOCK keeps a FIFO put in place of
     // the file from stalling the save, and has no effect on a regular file.
@@ -166,7 +173,8 @@ AtomicFile::Found AtomicFile::OpenName() {
         return Found::Failed;
     }
     if (writeError == 0) {
-        if (!Lock(file)) {
+        bool waited = false;
+        if (!Lock(file, deadline, waited)) {
             return Found::Failed;
         }
         const std::optional<bool> same = NameIsOriginal(name.c_str());
@@ -175,7 +183,7 @@ AtomicFile::Found AtomicFile::OpenName() {
             return Found::Failed;
         }
         if (!*same) {
-            return Found::Again;
+            return waited ? Found::Handed : Found::Again;
         }
     }
     original = std::move(file);
@@ -190,9 +198,9 @@ AtomicFile::Found AtomicFile::OpenName() {
 // it holds that lock and the name still names the locked file, the lock passes from writer to
 // writer across every replace. The wait is a poll with a deadline rather than a blocking wait,
 // which could only be given a deadline by a signal.
-bool AtomicFile::Lock(const FileDescriptor& file) {
-    const auto deadline = std::chrono::steady_clock::now() + LockPatience;
-    for (;;) {
+bool AtomicFile::Lock(const FileDescriptor& file, std::chrono::steady_clock::time_point deadline,
+                      bool& waited) {
+    for (;; waited = true) {
         if (Retried([&] { return calls.Lock(file.Get()); }) == 0 || NoLocksHere(errno)) {
             return true;
         }

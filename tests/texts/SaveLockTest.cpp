@@ -1,12 +1,16 @@
 #include "tests/texts/ChildProcess.h"
 #include "tests/texts/StepCalls.h"
 #include "tests/texts/TempFolder.h"
+#include "texts/FileDescriptor.h"
 #include "texts/ProfileString.h"
 #include "texts/TextCodec.h"
 
 #include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -16,6 +20,16 @@
 namespace {
 
 constexpr std::u16string_view Section = u"VelkZobrel";
+
+// Opens the file and takes the writers' lock on it, as another save does.
+texts::FileDescriptor LockedFile(const std::filesystem::path& file, int flags = O_RDWR) {
+    texts::FileDescriptor opened(::open(file.c_str(), flags | O_CLOEXEC));
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    EXPECT_EQ(::fcntl(opened.Get(), F_OFD_SETLK, &lock), 0) << file;
+    return opened;
+}
 
 std::u16string KeyName(int writer, int save) {
     return texts::DecodeUtf8("K" + std::to_string(writer) + "_" + std::to_string(save));
@@ -33,8 +47,11 @@ TEST(SaveLock, WritersInSeveralProcessesLoseNoKey) {
     for (int writer = 0; writer < Writers; ++writer) {
         writers.push_back(std::make_unique<ChildProcess>([&, writer] {
             for (int save = 0; save < SavesEach; ++save) {
-                if (!WritePrivateProfileStringW(Section, KeyName(writer, save), u"saved",
-                                                U16(pack))) {
+                const ProfileWriteResult result =
+                    WritePrivateProfileStringW(Section, KeyName(writer, save), u"saved", U16(pack));
+                if (!result) {
+                    std::fprintf(stderr, "writer %d, save %d: %s\n", writer, save,
+                                 ReasonText(result.reason).c_str());
                     return ChildFailed;
                 }
             }
@@ -112,6 +129,79 @@ TEST(SaveLock, ASecondWriterWaitsItsTurnOrGivesUpSayingThePackIsInUse) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// Other saves keep taking their turns while this one waits: each time it gets the lock, the file
+// it locked has lost its name to the next save's file. However many turns pass within its
+// patience, it goes on waiting and then saves on top of the last of them.
+TEST(SaveLock, ASaveWaitingBehindManyTurnsStillSavesOnTopOfTheLast) {
+    TempFolder folder;
+    const auto pack = folder.File("VelkZobrel.ini");
+    WriteBytes(pack, "[VelkZobrel]\r\n");
+    constexpr int Turns = 150;
+    int turns = 0;
+    int locks = 0;
+    texts::FileDescriptor held = LockedFile(pack);
+    StepCalls calls;
+    calls.before = [&](Call call, int) {
+        // Every second try finds the lock taken; before the next, its holder saves and lets go.
+        if (call != Call::Lock || turns > Turns || ++locks % 2 == 1) {
+            return;
+        }
+        if (++turns > Turns) {
+            held = texts::FileDescriptor();
+            return;
+        }
+        const auto next = folder.File("next");
+        WriteBytes(next, "[VelkZobrel]\r\nTURN=" + std::to_string(turns) + "\r\n");
+        texts::FileDescriptor nextFile = LockedFile(next);
+        ASSERT_EQ(::rename(next.c_str(), pack.c_str()), 0);
+        held = std::move(nextFile);
+    };
+    const ProfileEntry entry{u"START", u"Go"};
+    const ProfileWriteResult result =
+        WriteProfileStrings(Section, std::span(&entry, 1), U16(pack), calls);
+    EXPECT_TRUE(result) << ReasonText(result.reason);
+    EXPECT_EQ(turns, Turns + 1);
+    EXPECT_EQ(ReadBytes(pack), "[VelkZobrel]\r\nTURN=150\r\nSTART=Go\r\n");
+    EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+}
+
+// Saves that create the pack take no lock on it, so they run side by side, each first clearing
+// what dead saves left: one may take another's new temporary file for a leftover in the instant
+// before that save has locked it, and remove it. The save whose file was taken makes another.
+TEST(SaveLock, ATemporaryFileTakenForALeftoverBeforeItIsLockedIsMadeAgain) {
+    for (const bool lockHeldThrough : {true, false}) {
+        SCOPED_TRACE(lockHeldThrough ? "the other save still holds its lock"
+                                     : "the other save has let go of it");
+        TempFolder folder;
+        const auto pack = folder.File("VelkZobrel.ini");
+        bool taken = false;
+        texts::FileDescriptor other;
+        StepCalls calls;
+        calls.before = [&](Call call, int) {
+            // Without a pack, the first lock a save takes is its temporary file's.
+            if (call != Call::Lock || taken) {
+                return;
+            }
+            taken = true;
+            for (const std::string& name : FolderNames(folder.Path())) {
+                other = LockedFile(folder.File(name), O_WRONLY);
+                ASSERT_EQ(::unlink(folder.File(name).c_str()), 0);
+            }
+            if (!lockHeldThrough) {
+                other = texts::FileDescriptor();
+            }
+        };
+        const ProfileEntry entry{u"START", u"Go"};
+        const ProfileWriteResult result =
+            WriteProfileStrings(Section, std::span(&entry, 1), U16(pack), calls);
+        other = texts::FileDescriptor();
+        EXPECT_TRUE(taken);
+        EXPECT_TRUE(result) << ReasonText(result.reason);
+        EXPECT_EQ(ReadBytes(pack), "[VelkZobrel]\r\nSTART=Go\r\n");
+        EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+    }
 }
 
 } // namespace
