@@ -119,6 +119,14 @@ tree expect ZobrelCustomizer 10 --named "$controls_named" 'dialog|About|showing'
 xdotool key Escape
 vanishes '^About$' || fail "Esc did not close the editor's About box"
 focus "$frame" || fail "the editor did not take the focus back"
+
+# The File menu opened from the keyboard: its items read by their names, their keys apart.
+xdotool key alt+f
+tree expect ZobrelCustomizer 10 --named "$controls_named,menu item" 'menu item|New|showing' \
+  'menu item|Open\.\.\.|showing' 'menu item|Save|showing' 'menu item|Save As\.\.\.|showing' ||
+  fail "the editor's File menu reads wrong over AT-SPI"
+xdotool key Escape Escape
+focus "$frame" || fail "the editor did not take the focus back from its menu"
 xdotool key alt+F4
 expect_exit "$editor_pid" "the editor after Alt+F4"
 echo "both programs read right over AT-SPI, and the game's keys work"
