@@ -129,16 +129,10 @@ std::optional<bool> AtomicFile::ClaimTemporary() {
         return errno == EAGAIN || errno == EACCES ? std::optional(false) : std::nullopt;
     }
     struct stat created {};
-    struct stat named {};
     if (Retried([&] { return calls.StatAt(fd, "", created, AT_EMPTY_PATH); }) != 0) {
         return std::nullopt;
     }
-    if (Retried([&] {
-            return calls.StatAt(folder.Get(), temporary.c_str(), named, AT_SYMLINK_NOFOLLOW);
-        }) != 0) {
-        return errno == ENOENT ? std::optional(false) : std::nullopt;
-    }
-    return SameFile(created, named);
+    return NameIsFile(temporary.c_str(), created);
 }
 
 // A temporary file whose lock can be taken belongs to no live save: a save that died left it,
@@ -168,7 +162,6 @@ void AtomicFile::RemoveLeftovers() {
                                 O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
         }));
         struct stat opened {};
-        struct stat named {};
         // A second name of the file this save holds locked was made by a save that died
         // before it could let go of it: no live save can hold that file's lock.
         if (file.IsOpen() &&
@@ -176,10 +169,7 @@ void AtomicFile::RemoveLeftovers() {
             S_ISREG(opened.st_mode) &&
             ((original.IsOpen() && SameFile(opened, originalStatus)) ||
              Retried([&] { return calls.Lock(file.Get()); }) == 0) &&
-            Retried([&] {
-                return calls.StatAt(folder.Get(), leftover.c_str(), named, AT_SYMLINK_NOFOLLOW);
-            }) == 0 &&
-            SameFile(opened, named)) {
+            NameIsFile(leftover.c_str(), opened).value_or(false)) {
             Retried([&] { return calls.Unlink(folder.Get(), leftover.c_str()); });
         }
     }
@@ -399,14 +389,10 @@ bool AtomicFile::CreateNew() {
     if (!SyncFolder()) {
         const int syncError = errno;
         struct stat created {};
-        struct stat named {};
         if (Retried([&] {
                 return calls.StatAt(temporaryLock.Get(), "", created, AT_EMPTY_PATH);
             }) == 0 &&
-            Retried([&] {
-                return calls.StatAt(folder.Get(), name.c_str(), named, AT_SYMLINK_NOFOLLOW);
-            }) == 0 &&
-            SameFile(created, named)) {
+            NameIsFile(name.c_str(), created).value_or(false)) {
             Retried([&] { return calls.Unlink(folder.Get(), name.c_str()); });
         }
         error = {syncError, u"syncing the folder", {}};

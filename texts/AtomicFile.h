@@ -81,8 +81,12 @@ private:
     // Takes the lock of the temporary file just created: false when another save took it
     // first, nothing when the lock or the lookup failed (errno says why).
     std::optional<bool> ClaimTemporary();
-    // Whether name names the file read; nothing when that cannot be found out (errno says why).
-    [[nodiscard]] std::optional<bool> NameIsOriginal(const char* name) const;
+    // Whether name names the file of that status; nothing when that cannot be found out (errno
+    // says why).
+    [[nodiscard]] std::optional<bool> NameIsFile(const char* name, const struct stat& file) const;
+    [[nodiscard]] std::optional<bool> NameIsOriginal(const char* name) const {
+        return NameIsFile(name, originalStatus);
+    }
     void RemoveLeftovers();
 
     bool Fail(std::u16string_view step);

@@ -214,13 +214,13 @@ bool AtomicFile::Lock(const FileDescriptor& file, std::chrono::steady_clock::tim
     }
 }
 
-std::optional<bool> AtomicFile::NameIsOriginal(const char* entry) const {
+std::optional<bool> AtomicFile::NameIsFile(const char* entry, const struct stat& file) const {
     struct stat status {};
     if (Retried([&] { return calls.StatAt(folder.Get(), entry, status, AT_SYMLINK_NOFOLLOW); }) !=
         0) {
         return errno == ENOENT ? std::optional(false) : std::nullopt;
     }
-    return SameFile(status, originalStatus);
+    return SameFile(status, file);
 }
 
 } // namespace texts

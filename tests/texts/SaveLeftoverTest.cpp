@@ -4,7 +4,6 @@
 #include "texts/FileDescriptor.h"
 #include "texts/ProfileString.h"
 #include "texts/SaveNames.h"
-#include "texts/TextCodec.h"
 
 #include <cerrno>
 #include <csignal>
@@ -165,7 +164,7 @@ TEST(SaveFileNames, AWriteOnlyFolderStillTakesTheSave) {
         WriteProfileStrings(Section, Edits, U16(drop / "VelkZobrel.ini"));
     EXPECT_TRUE(existing) << ReasonText(existing.reason);
     const ProfileWriteResult created = WriteProfileStrings(Section, Edits, U16(drop / "New.ini"));
-    EXPECT_TRUE(created) << texts::EncodeUtf8(created.reason);
+    EXPECT_TRUE(created) << ReasonText(created.reason);
     ASSERT_EQ(::chmod(drop.c_str(), 0700), 0);
     EXPECT_EQ(ReadBytes(drop / "VelkZobrel.ini"), "[VelkZobrel]\r\nSTART=Go\r\nSCORE=Points\r\n");
     EXPECT_EQ(FolderNames(drop), (std::set<std::string>{"New.ini", "VelkZobrel.ini"}));

@@ -76,9 +76,7 @@ TEST(SaveLock, WritersInSeveralProcessesLoseNoKey) {
         lost += value == u"saved" ? 0 : 1;
     }
     EXPECT_EQ(lost, 0);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
 }
 
 // A child process is in the middle of a save, holding the lock, when the test saves another key:
@@ -121,14 +119,12 @@ TEST(SaveLock, ASecondWriterWaitsItsTurnOrGivesUpSayingThePackIsInUse) {
     const ProfileWriteResult result =
         WritePrivateProfileStringW(Section, u"THIRD", u"parent", U16(pack));
     EXPECT_FALSE(result);
-    EXPECT_NE(texts::EncodeUtf8(result.reason).find("in use"), std::string::npos)
-        << texts::EncodeUtf8(result.reason);
+    EXPECT_NE(ReasonText(result.reason).find("in use"), std::string::npos)
+        << ReasonText(result.reason);
     EXPECT_EQ(ReadBytes(pack), before);
     stuck.reset(); // killed mid-save: the next save clears what it left
     ASSERT_TRUE(WritePrivateProfileStringW(Section, u"THIRD", u"parent", U16(pack)));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
 }
 
 // Other saves keep taking their turns while this one waits: each time it gets the lock, the file
