@@ -83,14 +83,13 @@ QString WithoutAccessKeys(const QString& text) {
     return plain;
 }
 
-void SetNameIfChanged(QWidget& widget, const QString& name) {
-    // Every change is announced to the screen reader, so an unchanged name is not set again.
+} // namespace
+
+void SetAccessibleNameIfChanged(QWidget& widget, const QString& name) {
     if (widget.accessibleName() != name) {
         widget.setAccessibleName(name);
     }
 }
-
-} // namespace
 
 void ExposeCreatedWindow(WindowObject& window) {
     static const bool installed = [] {
@@ -118,7 +117,7 @@ void RelabelFieldsOf(WindowObject& parent) {
                                          ? WithoutAccessKeys(ToQString(before->text))
                                          : QString();
                 widget->setProperty(LabelNameProperty, name);
-                SetNameIfChanged(*widget, name);
+                SetAccessibleNameIfChanged(*widget, name);
             }
         }
         before = window;
@@ -133,7 +132,7 @@ BOOL SetWindowAccessibleName(HWND hwnd, LPCWSTR name) {
     }
     const QString text = name != nullptr ? ToQString(name) : QString();
     widget->setProperty(LabelNameProperty, QVariant());
-    SetNameIfChanged(*widget, text);
+    SetAccessibleNameIfChanged(*widget, text);
     if (text.isEmpty()) {
         if (WindowObject* parent = LiveWindow(window->parent); parent != nullptr) {
             RelabelFieldsOf(*parent);

@@ -14,6 +14,8 @@
 BOOL SetWindowAccessibleName(HWND hwnd, LPCWSTR name);
 BOOL SetWindowAccessibleDescription(HWND hwnd, LPCWSTR description);
 
+class QString;
+class QWidget;
 class WindowObject;
 
 // Private to platform/. Lets assistive technologies see the window (done once, for the first
@@ -21,3 +23,5 @@ class WindowObject;
 void ExposeCreatedWindow(WindowObject& window);
 // A label's text has changed: the field after it takes the new text.
 void RelabelFieldsOf(WindowObject& parent);
+// Every change of a name is announced to the screen reader, so an unchanged name is not set again.
+void SetAccessibleNameIfChanged(QWidget& widget, const QString& name);

@@ -192,7 +192,12 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
         EnableWindow(ownerWindow, FALSE);
     }
     system.modalDialogs.push_back(dialog);
-    if (LiveWindow(dialog) != nullptr && !LiveWindow(dialog)->dialogEnded) {
+    // The dialog, while it is up and has not been ended; else null.
+    const auto pending = [dialog]() -> WindowObject* {
+        WindowObject* window = LiveWindow(dialog);
+        return window != nullptr && !window->dialogEnded ? window : nullptr;
+    };
+    if (pending() != nullptr) {
         ShowWindow(dialog, SW_SHOW);
         // The focus given before the dialog was shown arrives as the desktop activates it; only
         // a dialog that gave none gets its first control's.
@@ -205,10 +210,9 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
         }
     }
     INT_PTR result = 0;
-    if (LiveWindow(dialog) != nullptr && !LiveWindow(dialog)->dialogEnded &&
-        !system.quitRequested) {
+    if (WindowObject* window = pending(); window != nullptr && !system.quitRequested) {
         QEventLoop loop;
-        LiveWindow(dialog)->dialogLoop = &loop;
+        window->dialogLoop = &loop;
         system.loops.push_back(&loop);
         loop.exec();
         system.loops.erase(std::remove(system.loops.begin(), system.loops.end(), &loop),

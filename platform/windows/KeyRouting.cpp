@@ -118,8 +118,8 @@ bool InputRouter::RouteKey(QObject* watched, QKeyEvent& event) {
         if (dialog == nullptr || window == nullptr) {
             return true;
         }
-        if (const WindowObject* modal = LiveWindow(dialog);
-            modal != nullptr && modal->keyFilter && modal->keyFilter(message)) {
+        // The walk stopped at the dialog itself.
+        if (window->keyFilter && window->keyFilter(message)) {
             return true;
         }
     } else if (MessageLoop* loop = MessageLoop::Current();

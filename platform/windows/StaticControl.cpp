@@ -5,6 +5,7 @@
 #include "platform/windows/Accessibility.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/IconImages.h"
+#include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowOperations.h"
 
 #include <QImage>
@@ -105,9 +106,9 @@ LRESULT StaticProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE && label != nullptr && !label->pixmap().isNull()) {
         // Image statics take the size of their image.
         const QSize size = label->pixmap().deviceIndependentSize().toSize();
-        MoveWindow(hwnd, label->x() - (window->Parent() ? window->Parent()->BorderWidth() : 0),
-                   label->y() - (window->Parent() ? window->Parent()->BorderWidth() : 0),
-                   size.width(), size.height(), TRUE);
+        const int border = ParentBorderWidth(*window);
+        MoveWindow(hwnd, label->x() - border, label->y() - border, size.width(), size.height(),
+                   TRUE);
         return 0;
     }
     if (message == WM_SETTEXT) {

@@ -1,5 +1,6 @@
 #include "platform/windows/StatusBar.h"
 
+#include "platform/windows/Accessibility.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/WindowGeometry.h"
 #include "platform/windows/WindowOperations.h"
@@ -30,12 +31,10 @@ void ShowTexts(WindowObject& window) {
         bar->clearMessage();
     }
     // The simple text is painted by the bar itself: the bar's name is what it shows, so a
-    // screen reader reads it in either mode. Every change is announced, so only changes are set.
+    // screen reader reads it in either mode.
     const QString shown =
         ToQString(window.partTexts[window.simpleMode ? static_cast<int>(SB_SIMPLEID) : NormalPart]);
-    if (bar->accessibleName() != shown) {
-        bar->setAccessibleName(shown);
-    }
+    SetAccessibleNameIfChanged(*bar, shown);
     // The simple text replaces the parts even when it is empty; the bar itself would show the
     // parts again for an empty message.
     if (label != nullptr) {

@@ -16,6 +16,11 @@ bool HasFrame(DWORD style) {
 
 } // namespace
 
+int ParentBorderWidth(const WindowObject& child) {
+    const WindowObject* parent = child.Parent();
+    return parent != nullptr ? parent->BorderWidth() : 0;
+}
+
 QMargins FrameMargins(const WindowObject& window) {
     if (window.IsChild() || window.widget == nullptr) {
         return {};
@@ -31,7 +36,7 @@ void SetOuterGeometry(WindowObject& window, const QRect& outer) {
         return;
     }
     if (window.IsChild()) {
-        const int border = window.Parent() != nullptr ? window.Parent()->BorderWidth() : 0;
+        const int border = ParentBorderWidth(window);
         window.widget->setGeometry(outer.x() + border, outer.y() + border,
                                    std::max(0, outer.width()), std::max(0, outer.height()));
         return;
@@ -53,7 +58,7 @@ QRect OuterGeometry(const WindowObject& window) {
     }
     if (window.IsChild()) {
         const QRect geometry = window.widget->geometry();
-        const int border = window.Parent() != nullptr ? window.Parent()->BorderWidth() : 0;
+        const int border = ParentBorderWidth(window);
         return geometry.translated(-border, -border);
     }
     return window.widget->geometry().marginsAdded(FrameMargins(window));

@@ -7,6 +7,8 @@
 #include <QMargins>
 #include <QRect>
 
+// The parent's border, inside which a child's position counts; 0 without a parent.
+int ParentBorderWidth(const WindowObject& child);
 // The frame around a top-level window's client area; none for children.
 QMargins FrameMargins(const WindowObject& window);
 // Outer rectangle in the parent's client coordinates (screen coordinates for top-level).
