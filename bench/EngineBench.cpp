@@ -1,13 +1,11 @@
 #include "engine/Board.h"
 #include "engine/HeadlessLevels.h"
-#include "engine/RandomMove.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <random>
 
 // Every figure is also given as a ratio to the floor, run between the figure's own iterations:
 // the plain question underneath a match search, one compare of each interior cell with its
@@ -152,23 +150,17 @@ struct GameTally {
 // rules that play control applies.
 void PlayGame(Board& board, unsigned seed, GameTally& tally) {
     std::srand(seed);
-    std::minstd_rand moves(seed);
+    HeadlessPlayer player(seed);
     board.Reset(5);
-    bool written = false;
-    HeadlessLevels levels;
     while (board.GetPhase() != PhaseGameOver) {
         const std::int32_t phase = board.GetPhase();
-        if (phase == PhaseFalling && !written) {
-            written = ApplyRandomMove(board, static_cast<unsigned>(moves()));
-        }
-        const std::int32_t next = board.Step();
+        player.Move(board);
+        player.Step(board);
         if (phase == PhaseNewBrick) {
             ++tally.bricks;
         } else if (phase == PhaseLanded) {
             ++tally.landings;
-            written = false;
         }
-        levels.AfterStep(board, next);
     }
 }
 

@@ -47,20 +47,14 @@ std::uint32_t KeyFor(std::uint32_t draw) {
 // One game on the engine alone, with the same moves and level rules as the game below.
 std::int64_t PlayEngineGame(Board& board, unsigned seed) {
     std::srand(seed);
-    std::minstd_rand moves(seed);
+    HeadlessPlayer player(seed);
     board.Reset(5);
-    bool written = false;
-    HeadlessLevels levels;
     std::int64_t bricks = 0;
     while (board.GetPhase() != PhaseGameOver) {
         const std::int32_t phase = board.GetPhase();
-        if (phase == PhaseFalling && !written) {
-            written = ApplyRandomMove(board, static_cast<unsigned>(moves()));
-        }
-        const std::int32_t next = board.Step();
+        player.Move(board);
+        player.Step(board);
         bricks += phase == PhaseNewBrick;
-        written = written && phase != PhaseLanded;
-        levels.AfterStep(board, next);
     }
     return bricks;
 }

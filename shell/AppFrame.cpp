@@ -199,6 +199,5 @@ bool AppFrame::OnIdle() {
     if (const std::u16string* text = mainFrame.StatusText()) {
         SetWindowTextW(statusBar, text->c_str());
     }
-    mainFrame.DescribeWell();
     return false;
 }

@@ -103,9 +103,11 @@ LRESULT MainFrame::OnGameNotify(UINT, WPARAM wParam, LPARAM lParam, bool&) {
         ShowWindow(controls.pauseButton, SW_HIDE);
         ShowWindow(controls.continueButton, SW_HIDE);
         PostMessageW(nextBrickWindow->m_hWnd, WM_GAMENOTIFY, wParam, lParam);
+        DescribeWell();
         break;
     case NOTIFY_SCORE:
         SetWindowTextW(controls.scoreLabel, ScoreText().c_str());
+        DescribeWell();
         break;
     case NOTIFY_NEXTBRICK:
         PostMessageW(nextBrickWindow->m_hWnd, WM_GAMENOTIFY, wParam, lParam);
@@ -139,6 +141,7 @@ LRESULT MainFrame::OnStart(UINT, WPARAM, LPARAM, bool&) {
     // The view's score is the new game's from here on; the label would keep the last game's
     // until the first removal.
     SetWindowTextW(controls.scoreLabel, ScoreText().c_str());
+    DescribeWell();
     statusText = &texts[TextId::Start];
     return 0;
 }
@@ -154,6 +157,7 @@ LRESULT MainFrame::OnCancel(UINT, WPARAM, LPARAM, bool&) {
     ShowWindow(controls.continueButton, SW_HIDE);
     ShowPreview(false);
     gameOver = false;
+    DescribeWell();
     statusText = &texts[TextId::Cancel];
     return 0;
 }
@@ -162,6 +166,7 @@ LRESULT MainFrame::OnPause(UINT, WPARAM, LPARAM, bool&) {
     gameView->SetPaused(true);
     ShowWindow(controls.pauseButton, SW_HIDE);
     ShowWindow(controls.continueButton, SW_SHOW);
+    DescribeWell();
     statusText = &texts[TextId::Pause];
     return 0;
 }
@@ -170,6 +175,7 @@ LRESULT MainFrame::OnContinue(UINT, WPARAM, LPARAM, bool&) {
     gameView->SetPaused(false);
     ShowWindow(controls.pauseButton, SW_SHOW);
     ShowWindow(controls.continueButton, SW_HIDE);
+    DescribeWell();
     statusText = &texts[TextId::Continue];
     return 0;
 }

@@ -63,9 +63,6 @@ public:
 
     LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
-    // Tells assistive technologies whether a game runs and the score shown, when that changed.
-    void DescribeWell();
-
 private:
     LRESULT OnGameNotify(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
@@ -80,6 +77,9 @@ private:
     LRESULT OnHelp(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
     void LayOut(int cx, int cy);
+    // Tells assistive technologies whether a game runs and the score shown; called wherever
+    // either changes.
+    void DescribeWell();
     std::u16string ScoreText() const;
     void ShowPreview(bool show);
 

@@ -48,6 +48,18 @@ void AnswerFileDialog(const std::string& name) {
     });
 }
 
+// File > Save where it fails: the text of the message box it shows, which is then closed.
+QString FailedSaveMessage(HWND frameWindow) {
+    QString message;
+    WhenWindowOpens(QString::fromStdU16String(std::u16string(EditorFrame::ApplicationName)),
+                    [&](QWidget& box) {
+                        message = static_cast<QMessageBox&>(box).text();
+                        static_cast<QMessageBox&>(box).accept();
+                    });
+    SendMessageW(frameWindow, WM_COMMAND, ID_FILE_SAVE, 0);
+    return message;
+}
+
 TEST_F(EditorFileCommandsTest, SaveWithoutTextWritesNothing) {
     SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("VelkZobrel.ini"))));
@@ -124,13 +136,7 @@ TEST_F(EditorFileCommandsTest, FailedSaveIsReportedWithTheFileAndItsContentKept)
     frame->Form().SetPackPath(QString::fromStdString(pack).toStdU16String());
     FieldEdit(1)->setText(QStringLiteral("Run"));
 
-    QString message;
-    WhenWindowOpens(QString::fromStdU16String(std::u16string(EditorFrame::ApplicationName)),
-                    [&](QWidget& box) {
-                        message = static_cast<QMessageBox&>(box).text();
-                        static_cast<QMessageBox&>(box).accept();
-                    });
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    const QString message = FailedSaveMessage(frame->m_hWnd);
     chmod(locked.c_str(), 0755);
     EXPECT_TRUE(message.contains(QString::fromStdString(pack)));
     EXPECT_TRUE(message.contains(QString::fromStdString("The folder " + locked + "/ is read-only")))
@@ -142,13 +148,7 @@ TEST_F(EditorFileCommandsTest, MissingDirectoryIsReported) {
     const std::string pack = Path("no/such/dir/VelkZobrel.ini");
     frame->Form().SetPackPath(QString::fromStdString(pack).toStdU16String());
     FieldEdit(1)->setText(QStringLiteral("Run"));
-    QString message;
-    WhenWindowOpens(QString::fromStdU16String(std::u16string(EditorFrame::ApplicationName)),
-                    [&](QWidget& box) {
-                        message = static_cast<QMessageBox&>(box).text();
-                        static_cast<QMessageBox&>(box).accept();
-                    });
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    const QString message = FailedSaveMessage(frame->m_hWnd);
     EXPECT_TRUE(message.contains(QString::fromStdString(pack)));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pack)));
 }
@@ -257,13 +257,7 @@ TEST_F(EditorFileCommandsTest, SaveOntoAFullDiskKeepsTheWholeOldFileAndSaysWhy) 
     for (int row = 0; row < EditorForm::RowCount; ++row) {
         FieldEdit(row)->setText(QStringLiteral("text %1").arg(row));
     }
-    QString message;
-    WhenWindowOpens(QString::fromStdU16String(std::u16string(EditorFrame::ApplicationName)),
-                    [&](QWidget& box) {
-                        message = static_cast<QMessageBox&>(box).text();
-                        static_cast<QMessageBox&>(box).accept();
-                    });
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    const QString message = FailedSaveMessage(frame->m_hWnd);
     EXPECT_TRUE(message.contains(QString::fromStdString(pack))) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8(std::strerror(ENOSPC))))
         << message.toStdString();
@@ -322,13 +316,7 @@ TEST_F(EditorInRawFolderTest, SaveOpenAndSaveAsWorkInTheFolderAndMessagesNameItR
 
     ASSERT_EQ(::mkdir(RawPath("busy.ini").c_str(), 0755), 0);
     frame->Form().SetPackPath(texts::DecodePath(RawPath("busy.ini")));
-    QString message;
-    WhenWindowOpens(QString::fromStdU16String(std::u16string(EditorFrame::ApplicationName)),
-                    [&](QWidget& box) {
-                        message = static_cast<QMessageBox&>(box).text();
-                        static_cast<QMessageBox&>(box).accept();
-                    });
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    const QString message = FailedSaveMessage(frame->m_hWnd);
     EXPECT_TRUE(message.contains(QStringLiteral(R"(pack\xE9-\xED\xB2\x80/busy.ini)")))
         << message.toStdString();
     EXPECT_FALSE(

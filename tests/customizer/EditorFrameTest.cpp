@@ -270,26 +270,25 @@ void ExpectShowsDrawing(const QImage& shown, const editor_resources::Image& draw
     EXPECT_EQ(mismatches, 0);
 }
 
+// The toolbar's buttons and the strip image each shows.
+const std::pair<WORD, editor_resources::ToolbarImage> StripButtons[] = {
+    {ID_FILE_NEW, editor_resources::ImageNew},    {ID_FILE_OPEN, editor_resources::ImageOpen},
+    {ID_FILE_SAVE, editor_resources::ImageSave},  {ID_EDIT_CUT, editor_resources::ImageCut},
+    {ID_EDIT_COPY, editor_resources::ImageCopy},  {ID_EDIT_PASTE, editor_resources::ImagePaste},
+    {ID_APP_ABOUT, editor_resources::ImageAbout},
+};
+
 TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {
-    using editor_resources::ToolbarImage;
-    const std::pair<WORD, ToolbarImage> buttons[] = {
-        {ID_FILE_NEW, editor_resources::ImageNew},    {ID_FILE_OPEN, editor_resources::ImageOpen},
-        {ID_FILE_SAVE, editor_resources::ImageSave},  {ID_EDIT_CUT, editor_resources::ImageCut},
-        {ID_EDIT_COPY, editor_resources::ImageCopy},  {ID_EDIT_PASTE, editor_resources::ImagePaste},
-        {ID_APP_ABOUT, editor_resources::ImageAbout},
-    };
     auto* bar = Widget(frame->CommandBar());
-    for (const auto& [command, image] : buttons) {
+    for (const auto& [command, image] : StripButtons) {
         SCOPED_TRACE(command);
         QToolButton* button = ToolButton(command);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->iconSize(), QSize(16, 15));
-        ExpectShowsDrawing(
-            button->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32),
-            editor_resources::DrawToolbarImage(image), true);
-        // At a scale of 2 each pixel becomes a block of 2 x 2, unfiltered.
         const QImage shown =
             button->icon().pixmap(QSize(16, 15)).toImage().convertToFormat(QImage::Format_ARGB32);
+        ExpectShowsDrawing(shown, editor_resources::DrawToolbarImage(image), true);
+        // At a scale of 2 each pixel becomes a block of 2 x 2, unfiltered.
         const QPixmap doubled = button->icon().pixmap(QSize(16, 15), 2.0);
         EXPECT_EQ(doubled.devicePixelRatio(), 2.0);
         EXPECT_EQ(doubled.toImage().convertToFormat(QImage::Format_ARGB32),
@@ -312,15 +311,8 @@ TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {
 // some are a device pixel wider than others. The buttons as the desktop shows them hold only the
 // image's own colours and the toolbar's ground. This test runs again at scales 1.25, 1.5, 1.75.
 TEST_F(EditorFrameTest, ToolbarImagesHoldOnlyTheirOwnColoursAtEveryScale) {
-    using editor_resources::ToolbarImage;
-    const std::pair<WORD, ToolbarImage> buttons[] = {
-        {ID_FILE_NEW, editor_resources::ImageNew},    {ID_FILE_OPEN, editor_resources::ImageOpen},
-        {ID_FILE_SAVE, editor_resources::ImageSave},  {ID_EDIT_CUT, editor_resources::ImageCut},
-        {ID_EDIT_COPY, editor_resources::ImageCopy},  {ID_EDIT_PASTE, editor_resources::ImagePaste},
-        {ID_APP_ABOUT, editor_resources::ImageAbout},
-    };
     const qreal scale = FrameWidget()->devicePixelRatioF();
-    for (const auto& [command, image] : buttons) {
+    for (const auto& [command, image] : StripButtons) {
         SCOPED_TRACE(command);
         QToolButton* button = ToolButton(command);
         ASSERT_NE(button, nullptr);

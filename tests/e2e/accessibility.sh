@@ -35,14 +35,6 @@ tree wait-bus 30 || fail "the accessibility bus did not start"
 # Qt reads the desktop's accessibility setting only from a desktop session; this run has none.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# Waits for the program to end by itself and checks that it exits with 0.
-expect_exit() {
-  local pid=$1 rc=0
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "$2 did not end"
-  wait "$pid" || rc=$?
-  [ "$rc" -eq 0 ] || fail "$2 exited with $rc, expected 0"
-}
-
 game_title='^Velk Zobrel 1\.0$'
 well='canvas|Velk Zobrel 1\.0|showing'
 controls_named='frame,dialog,push button,check box,label,text,canvas,status bar'

@@ -116,11 +116,6 @@ done
 
 # File > Exit ends the program with 0.
 focus "$frame" || fail "the frame did not take the focus back"
-xdotool key alt+f
-sleep 0.3
-xdotool key x
-timeout 20 tail --pid="$editor_pid" -f /dev/null || fail "the editor did not end after File > Exit"
-status=0
-wait "$editor_pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status"
+file_menu x
+expect_exit "$editor_pid" "the editor after File > Exit"
 echo "editor dialogs end-to-end: ok"

@@ -34,9 +34,7 @@ frame_has_keyboard() {
 # a second argument the user first picks the dialog itself (as in a task bar), which the window
 # manager remembers in the order it gives the focus back in.
 save_as_over() {
-  xdotool key alt+f
-  sleep 0.3
-  xdotool key a
+  file_menu a
   file_dialog_has_keyboard "File > Save As"
   [ -z "${2:-}" ] || focus "$(only_window "$dialog_title")" || fail "the Save As dialog took no focus"
   xdotool key ctrl+a
@@ -115,20 +113,13 @@ keyboard_in "$(only_window '^About$')" || fail "the About box did not get the ke
 xdotool key Return
 vanishes '^About$' || fail "Enter did not close the About box"
 frame_has_keyboard "the About box"
-xdotool key alt+f
-sleep 0.3
-xdotool key a
+file_menu a
 file_dialog_has_keyboard "Alt+F after the About box"
 xdotool key Escape
 vanishes "$dialog_title" || fail "Esc did not cancel the Save As dialog"
 frame_has_keyboard "the Save As dialog"
 
 # File > Exit ends the program with 0.
-xdotool key alt+f
-sleep 0.3
-xdotool key x
-timeout 20 tail --pid="$editor_pid" -f /dev/null || fail "the editor did not end after File > Exit"
-status=0
-wait "$editor_pid" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status"
+file_menu x
+expect_exit "$editor_pid" "the editor after File > Exit"
 echo "editor keyboard end-to-end: ok"

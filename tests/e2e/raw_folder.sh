@@ -11,13 +11,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=session.sh
 . "$here/session.sh"
 
-ends_with_zero() {
-  timeout 20 tail --pid="$1" -f /dev/null || fail "$2 did not end"
-  local status=0
-  wait "$1" || status=$?
-  [ "$status" -eq 0 ] || fail "$2 ended with $status"
-}
-
 folder="$work/run/$(printf 'pack\xe9-\xed\xb2\x80')"
 mkdir "$folder"
 cd "$folder"
@@ -29,7 +22,7 @@ game_pid=$!
 session_pids+=("$game_pid")
 appears '^Raw 1\.0$' || fail "the game did not read the pack in its folder"
 "$close_window" "$(only_window '^Raw 1\.0$')"
-ends_with_zero "$game_pid" "the game"
+expect_exit "$game_pid" "the game"
 
 frame_title='^Velk Zobrel Customizer 1\.0 - '
 dialog_title='^Open Velk Zobrel Language Pack File$'
@@ -56,9 +49,7 @@ expect_file mypack.ini '[VelkZobrel]\r\nSTART=Go\r\n'
 appears "${frame_title}mypack\.ini$" || fail "the title does not name mypack.ini"
 
 focus "$frame" || fail "the frame did not take the focus back"
-xdotool key alt+f
-sleep 0.3
-xdotool key x
-ends_with_zero "$editor_pid" "the editor"
+file_menu x
+expect_exit "$editor_pid" "the editor"
 [ "$(find "$work/run" -mindepth 1 -maxdepth 1 | wc -l)" -eq 1 ] || fail "a file was saved outside the folder"
 echo "programs in a folder whose name is not UTF-8: ok"

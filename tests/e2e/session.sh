@@ -61,11 +61,22 @@ focus() {
 # True once a window with that title is visible, false after ten seconds.
 appears() { wait_for sh -c "xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
 vanishes() { wait_for sh -c "! xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
-# File > Save As by keyboard, and the focus given to the file dialog titled $1.
-open_save_as() {
+# Waits for the program to end by itself and checks that it exits with 0; $2 names it.
+expect_exit() {
+  local pid=$1 rc=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "$2 did not end"
+  wait "$pid" || rc=$?
+  [ "$rc" -eq 0 ] || fail "$2 exited with $rc, expected 0"
+}
+# Opens the editor's File menu with Alt+F and chooses the item of the access key $1.
+file_menu() {
   xdotool key alt+f
   sleep 0.3
-  xdotool key a
+  xdotool key "$1"
+}
+# File > Save As by keyboard, and the focus given to the file dialog titled $1.
+open_save_as() {
+  file_menu a
   appears "$1" || fail "File > Save As opened no file dialog"
   focus "$(only_window "$1")" || fail "the Save As dialog did not take the focus"
 }

@@ -1,6 +1,5 @@
 #include "engine/Board.h"
 #include "engine/HeadlessLevels.h"
-#include "engine/RandomMove.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -201,16 +200,12 @@ TEST(MatchReferenceTest, SeededGamesGetTheReferenceMarks) {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE(seed);
         std::srand(seed);
-        std::minstd_rand moves(seed);
+        HeadlessPlayer player(seed);
         Board board(8, 14, 7);
         board.Reset(5);
-        bool written = false;
-        HeadlessLevels levels;
         while (board.GetPhase() != PhaseGameOver) {
             const std::int32_t phase = board.GetPhase();
-            if (phase == PhaseFalling && !written) {
-                written = ApplyRandomMove(board, static_cast<unsigned>(moves()));
-            }
+            player.Move(board);
             ReferenceWell reference(board);
             if (phase == PhaseLanded) {
                 const BrickPosition at = board.GetPosition();
@@ -221,7 +216,7 @@ TEST(MatchReferenceTest, SeededGamesGetTheReferenceMarks) {
                     }
                 }
             }
-            const std::int32_t next = board.Step();
+            const std::int32_t next = player.Step(board);
             const bool searched =
                 phase == PhaseLanded || (phase == PhaseCollapse && next != PhaseCollapse);
             if (searched) {
@@ -235,10 +230,6 @@ TEST(MatchReferenceTest, SeededGamesGetTheReferenceMarks) {
                 ASSERT_EQ(next, expected);
                 ASSERT_EQ(FirstMarkDifference(board, reference), "");
             }
-            if (phase == PhaseLanded) {
-                written = false;
-            }
-            levels.AfterStep(board, next);
         }
     }
     EXPECT_GT(searches, 3000);

@@ -1,10 +1,8 @@
 #include "engine/Board.h"
 #include "engine/HeadlessLevels.h"
-#include "engine/RandomMove.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 
 namespace {
@@ -13,7 +11,7 @@ namespace {
 // the view and play control rely on.
 class SoakGame {
 public:
-    explicit SoakGame(unsigned seed) : moves(seed) {
+    explicit SoakGame(unsigned seed) : player(seed) {
         std::srand(seed);
         board.Reset(5);
     }
@@ -23,19 +21,17 @@ public:
         int operations = 0;
         while (board.GetPhase() != PhaseGameOver && operations < 200000 &&
                !testing::Test::HasFatalFailure()) {
-            if (board.GetPhase() == PhaseFalling && !written) {
-                Move();
+            if (player.Move(board)) {
                 ++operations;
                 Check("move");
             }
             const std::int32_t before = board.GetPhase();
-            const std::int32_t after = board.Step();
+            player.Step(board);
             ++operations;
             if (before == PhaseLanded) {
                 ++landings;
-                written = false;
             }
-            if (levels.AfterStep(board, after)) {
+            if (player.Swapped()) {
                 Check("swap");
             }
             Check("step from " + std::to_string(before));
@@ -46,8 +42,6 @@ public:
     std::int32_t Landings() const { return landings; }
 
 private:
-    void Move() { written = ApplyRandomMove(board, static_cast<unsigned>(moves())); }
-
     void Check(const std::string& what) {
         SCOPED_TRACE(what);
         const std::int32_t phase = board.GetPhase();
@@ -74,16 +68,14 @@ private:
         // Every landed brick adds three blocks and every removal takes its cells away; a written
         // brick that is still falling has put its three in already.
         const bool inFlight = phase == PhaseFalling || phase == PhaseLanded;
-        const std::int32_t pending = (written && inFlight) ? 3 : 0;
+        const std::int32_t pending = (player.Written() && inFlight) ? 3 : 0;
         ASSERT_EQ(blocks, 3 * landings + pending - score);
     }
 
     Board board{8, 14, 7};
-    std::minstd_rand moves;
+    HeadlessPlayer player;
     std::int32_t score = 0;
     std::int32_t landings = 0;
-    bool written = false;
-    HeadlessLevels levels;
 };
 
 TEST(SoakTest, RandomGamesKeepTheWellConsistent) {

@@ -135,11 +135,8 @@ TEST(ControlColumn, GameOverResetsTheButtonsAndClearsThePreview) {
     const auto& c = game.Controls();
     GameWindow::Click(c.startButton);
     GameWindow::Pump(20);
-    // Fill the entry column without any run, so the first brick cannot enter.
-    Board& board = game.BoardForSetup();
-    for (int row = 1; row <= 14; ++row) {
-        board.SetCell(4, row, static_cast<std::uint8_t>(1 + (row / 2) % 2));
-    }
+    // The first brick cannot enter.
+    game.BlockEntryColumn();
     ASSERT_TRUE(GameWindow::WaitUntil([&] { return game.Play().IsBrickVisible(); }, 3000));
     GameWindow::Pump(20);
     EXPECT_FALSE(ShowsOneColour(game.Main().Preview().m_hWnd)) << "the next brick is shown";
@@ -168,11 +165,8 @@ TEST(ControlColumn, ScoreLabelFollowsRemovalsAndStartsEveryGameAtZero) {
         // A full entry column without any run, under a brick that makes none with it: the
         // brick lands at once and the next one cannot enter.
         ASSERT_TRUE(game.WaitForFallingBrick());
-        Board& board = game.BoardForSetup();
-        board.SetCurrentColours(4, 5, 6);
-        for (int row = 1; row <= 14; ++row) {
-            board.SetCell(4, row, static_cast<std::uint8_t>(1 + (row / 2) % 2));
-        }
+        game.BoardForSetup().SetCurrentColours(4, 5, 6);
+        game.BlockEntryColumn();
         ASSERT_TRUE(GameWindow::WaitUntil([&] { return !game.Play().IsRunning(); }, 5000));
         GameWindow::Pump(20);
         EXPECT_EQ(GameWindow::TextOf(c.scoreLabel), u"Score: 3") << "the finished game's score";

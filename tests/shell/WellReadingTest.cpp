@@ -48,10 +48,7 @@ TEST(WellReading, TheWellTellsItsTitleWhetherAGameRunsAndTheScore) {
     // A game that ends by itself says so until the next start.
     GameWindow::Click(c.startButton);
     GameWindow::Pump(20);
-    Board& board = game.BoardForSetup();
-    for (int row = 1; row <= 14; ++row) {
-        board.SetCell(4, row, static_cast<std::uint8_t>(1 + (row / 2) % 2));
-    }
+    game.BlockEntryColumn();
     ASSERT_TRUE(GameWindow::WaitUntil([&] { return !game.Play().IsRunning(); }, 3000));
     EXPECT_TRUE(WellDescription(game).startsWith(QString("Game over, ")));
 }

@@ -1,5 +1,6 @@
 #include "tests/shell/support/GameWindow.h"
 
+#include "engine/Board.h"
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowObject.h"
@@ -149,6 +150,13 @@ QRgb GameWindow::CellCentre(int column, int row) {
 
 bool GameWindow::WaitForFallingBrick() {
     return WaitUntil([this] { return Play().IsBrickVisible(); }, 3000);
+}
+
+void GameWindow::BlockEntryColumn() {
+    Board& board = BoardForSetup();
+    for (int row = 1; row <= 14; ++row) {
+        board.SetCell(4, row, static_cast<std::uint8_t>(1 + (row / 2) % 2));
+    }
 }
 
 QRgb FillColour(std::uint8_t colour) {

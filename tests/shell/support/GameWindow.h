@@ -56,6 +56,9 @@ public:
 
     // Waits for the first tick of a started game: a brick is falling.
     bool WaitForFallingBrick();
+    // Fills the entry column from top to bottom with cells that make no run, so that no next
+    // brick can enter: the game ends at the next brick.
+    void BlockEntryColumn();
 
 private:
     std::unique_ptr<AppFrame> frame;
