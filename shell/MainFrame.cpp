@@ -5,6 +5,7 @@
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AboutDialog.h"
+#include "shell/TouchPlay.h"
 #include "shell/WellDescription.h"
 #include "texts/ScoreLabel.h"
 #include "view/GameView.h"
@@ -88,6 +89,7 @@ MainFrame::MainFrame()
       texts(LoadTextTable(PRIMARYLANGID(GetSystemDefaultLangID()))) {}
 
 MainFrame::~MainFrame() {
+    touchPlay.reset();
     nextBrickWindow.reset();
     gameView.reset();
 }
@@ -235,6 +237,7 @@ LRESULT MainFrame::OnCreate(UINT, WPARAM, LPARAM lParam, bool&) {
 
     gameView->CreateView(m_hWnd, {Margin, Margin, cx - ViewRightFromRight, cy - Margin}, ViewStyle,
                          ViewExStyle, GameViewId);
+    touchPlay = std::make_unique<TouchPlay>(gameView->m_hWnd);
 
     auto control = [this](const char16_t* className, const std::u16string& text, DWORD style,
                           const RECT& r, UINT id) {

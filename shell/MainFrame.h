@@ -9,6 +9,7 @@
 
 class GameView;
 class NextBrickWindow;
+class TouchPlay;
 
 // The window the player works with: the well on the left and a column of controls on the
 // right (Start or Cancel, Pause or Continue, the three options, the score and the next brick).
@@ -35,7 +36,8 @@ public:
     static constexpr DWORD ViewExStyle = 0;
 
     MainFrame();
-    // Deletes the preview window object, then the game view object, then the texts.
+    // Ends touch play, deletes the preview window object, then the game view object, then the
+    // texts.
     ~MainFrame() override;
 
     // Registers the window class on first use and creates the window as a child of `parent`.
@@ -95,6 +97,7 @@ private:
 
     std::unique_ptr<GameView> gameView;
     std::unique_ptr<NextBrickWindow> nextBrickWindow;
+    std::unique_ptr<TouchPlay> touchPlay;
     TextTable texts;
     Controls controls;
     bool layoutReady = false;
