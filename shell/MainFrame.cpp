@@ -342,7 +342,7 @@ WellReading MainFrame::ReadWell() const {
     const Board& board = play.GetBoard();
     if (play.IsRunning() && play.IsBrickVisible()) {
         reading.falling = ColoursOf(board.GetCurrentBrick());
-        reading.column = board.GetPosition().column;
+        reading.column = std::int32_t{board.GetPosition().column};
     }
     if (play.IsRunning() && showNext && nextShown) {
         reading.next = ColoursOf(board.GetNextBrick());
