@@ -199,5 +199,6 @@ bool AppFrame::OnIdle() {
     if (const std::u16string* text = mainFrame.StatusText()) {
         SetWindowTextW(statusBar, text->c_str());
     }
+    mainFrame.DescribeWell();
     return false;
 }

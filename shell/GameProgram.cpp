@@ -17,10 +17,12 @@ const ProgramUsage GameUsage{
     "Velk Zobrel, a puzzle game: runs of three or more cells of one colour are removed.\n"
     "It opens its window on the desktop and takes its texts from VelkZobrel.ini in the\n"
     "folder it is started in, where there is one.\n",
-    "ZobrelGame(6)"};
+    "ZobrelGame(6)", "[--shapes]",
+    "  --shapes   draw a symbol of its own in each colour's disc (a cross, a ring, a bar, ...),\n"
+    "             for players who tell some colours apart poorly\n"};
 
-int RunGame() {
-    RegisterGameResources();
+int RunGame(const GameOptions& options) {
+    RegisterGameResources(options);
     // Lets the desktop match the window to its launcher entry (on Wayland, by this id).
     SetDesktopEntry("io.zobrel.Game");
     try {

@@ -71,7 +71,7 @@ DialogTemplate AboutTemplate() {
 
 } // namespace
 
-void RegisterGameResources() {
+void RegisterGameResources(const GameOptions& options) {
     // The About box's template and the control column are laid out for a small desktop font.
     UseCompactControls();
     for (const auto& entry : Strings) {
@@ -84,7 +84,7 @@ void RegisterGameResources() {
     RegisterBitmapResource(game_resources::AboutPictureId,
                            [] { return ToBitmap(game_resources::DrawAboutPicture()); });
     RegisterDialogResource(100, AboutTemplate());
-    RegisterTileResources();
+    RegisterTileResources(options.shapes ? TileLook::Shapes : TileLook::Plain);
     for (std::uint16_t id : game_resources::GameSoundIds) {
         const auto wave = GameSoundData(id);
         RegisterWaveResource(id, std::vector<std::uint8_t>(wave.begin(), wave.end()));

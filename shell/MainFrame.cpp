@@ -5,10 +5,15 @@
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AboutDialog.h"
+#include "shell/TouchPlay.h"
 #include "shell/WellDescription.h"
 #include "texts/ScoreLabel.h"
 #include "view/GameView.h"
 #include "view/NextBrickWindow.h"
+
+#include <array>
+#include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -49,6 +54,18 @@ bool IsChecked(HWND box) {
     return SendMessageW(box, BM_GETCHECK, 0, 0) == static_cast<LRESULT>(BST_CHECKED);
 }
 
+LANGID UserLanguage() {
+    return PRIMARYLANGID(GetSystemDefaultLangID());
+}
+
+std::array<std::uint8_t, 3> ColoursOf(const Brick& brick) {
+    std::array<std::uint8_t, 3> colours{};
+    for (std::size_t i = 0; i < colours.size() && i < std::size(brick.cells); ++i) {
+        colours[i] = brick.cells[i].colour;
+    }
+    return colours;
+}
+
 } // namespace
 
 const MessageMapEntry<MainFrame> MainFrame::MessageMap[] = {
@@ -72,6 +89,7 @@ MainFrame::MainFrame()
       texts(LoadTextTable(PRIMARYLANGID(GetSystemDefaultLangID()))) {}
 
 MainFrame::~MainFrame() {
+    touchPlay.reset();
     nextBrickWindow.reset();
     gameView.reset();
 }
@@ -103,14 +121,23 @@ LRESULT MainFrame::OnGameNotify(UINT, WPARAM wParam, LPARAM lParam, bool&) {
         ShowWindow(controls.pauseButton, SW_HIDE);
         ShowWindow(controls.continueButton, SW_HIDE);
         PostMessageW(nextBrickWindow->m_hWnd, WM_GAMENOTIFY, wParam, lParam);
-        DescribeWell();
+        nextShown = false;
+        // The description says "Game over" by itself.
+        Tell(DescribeGameOver(UserLanguage(), shownScore), false);
         break;
     case NOTIFY_SCORE:
-        SetWindowTextW(controls.scoreLabel, ScoreText().c_str());
-        DescribeWell();
+        ShowScore();
+        if (lParam > 0) {
+            Tell(DescribeRemoval(UserLanguage(), static_cast<std::int32_t>(lParam)), true);
+        } else {
+            DescribeWell();
+        }
         break;
     case NOTIFY_NEXTBRICK:
         PostMessageW(nextBrickWindow->m_hWnd, WM_GAMENOTIFY, wParam, lParam);
+        nextShown = true;
+        toldInDescription.clear();
+        DescribeWell();
         break;
     default:
         break;
@@ -138,9 +165,10 @@ LRESULT MainFrame::OnStart(UINT, WPARAM, LPARAM, bool&) {
     }
     gameView->SetRunning(true);
     gameOver = false;
+    nextShown = false;
     // The view's score is the new game's from here on; the label would keep the last game's
     // until the first removal.
-    SetWindowTextW(controls.scoreLabel, ScoreText().c_str());
+    ShowScore();
     DescribeWell();
     statusText = &texts[TextId::Start];
     return 0;
@@ -157,6 +185,7 @@ LRESULT MainFrame::OnCancel(UINT, WPARAM, LPARAM, bool&) {
     ShowWindow(controls.continueButton, SW_HIDE);
     ShowPreview(false);
     gameOver = false;
+    nextShown = false;
     DescribeWell();
     statusText = &texts[TextId::Cancel];
     return 0;
@@ -193,6 +222,7 @@ LRESULT MainFrame::OnSound(UINT, WPARAM, LPARAM, bool&) {
 LRESULT MainFrame::OnShowNext(UINT, WPARAM, LPARAM, bool&) {
     showNext = IsChecked(controls.showNextCheck);
     ShowPreview(showNext);
+    DescribeWell();
     return 0;
 }
 
@@ -207,6 +237,7 @@ LRESULT MainFrame::OnCreate(UINT, WPARAM, LPARAM lParam, bool&) {
 
     gameView->CreateView(m_hWnd, {Margin, Margin, cx - ViewRightFromRight, cy - Margin}, ViewStyle,
                          ViewExStyle, GameViewId);
+    touchPlay = std::make_unique<TouchPlay>(gameView->m_hWnd);
 
     auto control = [this](const char16_t* className, const std::u16string& text, DWORD style,
                           const RECT& r, UINT id) {
@@ -230,8 +261,9 @@ LRESULT MainFrame::OnCreate(UINT, WPARAM, LPARAM lParam, bool&) {
     controls.showNextCheck = control(u"BUTTON", texts[TextId::ShowNext], CheckBoxStyle,
                                      ColumnRow(cx, 4), ShowNextCheckId);
     SendMessageW(controls.showNextCheck, BM_SETCHECK, BST_CHECKED, 0);
+    shownScore = ScoreText();
     controls.scoreLabel =
-        control(u"STATIC", ScoreText(), ScoreLabelStyle, ColumnRow(cx, 5), ScoreLabelId);
+        control(u"STATIC", shownScore, ScoreLabelStyle, ColumnRow(cx, 5), ScoreLabelId);
     controls.nextLabel =
         control(u"STATIC", texts[TextId::Next], NextLabelStyle, ColumnRow(cx, 6), NextLabelId);
 
@@ -240,6 +272,9 @@ LRESULT MainFrame::OnCreate(UINT, WPARAM, LPARAM lParam, bool&) {
     preview.bottom = preview.top + PreviewSide;
     nextBrickWindow->CreatePreview(m_hWnd, preview, PreviewStyle, 0, NextBrickWindowId);
     SetWindowAccessibleName(gameView->m_hWnd, texts[TextId::Title].c_str());
+    // This window has the keyboard whenever no control of its own does (at start-up, after a
+    // dialog): it reads as the game and tells what the well does.
+    SetWindowAccessibleName(m_hWnd, texts[TextId::Title].c_str());
     SetWindowAccessibleName(nextBrickWindow->m_hWnd, texts[TextId::Next].c_str());
     DescribeWell();
 
@@ -272,19 +307,59 @@ void MainFrame::LayOut(int cx, int cy) {
 }
 
 void MainFrame::DescribeWell() {
+    if (gameView->m_hWnd == nullptr) {
+        return;
+    }
+    const WellReading reading = ReadWell();
+    if (reading.state != described.state) {
+        // What was told belongs to the state it happened in.
+        toldInDescription.clear();
+    }
+    if (describedOnce && reading == described && toldInDescription == describedTold) {
+        return;
+    }
+    described = reading;
+    describedTold = toldInDescription;
+    describedOnce = true;
+    std::u16string description = ::DescribeWell(UserLanguage(), reading);
+    if (!toldInDescription.empty()) {
+        description = toldInDescription + u", " + description;
+    }
+    SetWindowAccessibleDescription(gameView->m_hWnd, description.c_str());
+    SetWindowAccessibleDescription(m_hWnd, description.c_str());
+}
+
+WellReading MainFrame::ReadWell() const {
     const PlayControl& play = gameView->Play();
-    WellState state = gameOver ? WellState::Over : WellState::NoGame;
+    WellReading reading;
+    reading.state = gameOver ? WellState::Over : WellState::NoGame;
     if (play.IsRunning()) {
-        state = play.IsPaused() ? WellState::Paused : WellState::Running;
+        reading.state = play.IsPaused() ? WellState::Paused : WellState::Running;
     }
     // What the score label shows, whatever the game's own count is at the moment.
-    std::u16string score(static_cast<std::size_t>(GetWindowTextLengthW(controls.scoreLabel)) + 1,
-                         u'\0');
-    score.resize(static_cast<std::size_t>(
-        GetWindowTextW(controls.scoreLabel, score.data(), static_cast<int>(score.size()))));
-    const std::u16string description =
-        ::DescribeWell(PRIMARYLANGID(GetSystemDefaultLangID()), state, score);
-    SetWindowAccessibleDescription(gameView->m_hWnd, description.c_str());
+    reading.score = shownScore;
+    reading.level = play.GetLevel();
+    const Board& board = play.GetBoard();
+    if (play.IsRunning() && play.IsBrickVisible()) {
+        reading.falling = ColoursOf(board.GetCurrentBrick());
+        reading.column = std::int32_t{board.GetPosition().column};
+    }
+    if (play.IsRunning() && showNext && nextShown) {
+        reading.next = ColoursOf(board.GetNextBrick());
+    }
+    return reading;
+}
+
+void MainFrame::Tell(const std::u16string& text, bool inDescription) {
+    if (!AnnounceAccessibleText(gameView->m_hWnd, text.c_str()) && inDescription) {
+        toldInDescription = text;
+    }
+    DescribeWell();
+}
+
+void MainFrame::ShowScore() {
+    shownScore = ScoreText();
+    SetWindowTextW(controls.scoreLabel, shownScore.c_str());
 }
 
 std::u16string MainFrame::ScoreText() const {

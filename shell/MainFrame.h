@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/windows/WindowImpl.h"
+#include "shell/WellDescription.h"
 #include "texts/TextTable.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 class GameView;
 class NextBrickWindow;
+class TouchPlay;
 
 // The window the player works with: the well on the left and a column of controls on the
 // right (Start or Cancel, Pause or Continue, the three options, the score and the next brick).
@@ -34,7 +36,8 @@ public:
     static constexpr DWORD ViewExStyle = 0;
 
     MainFrame();
-    // Deletes the preview window object, then the game view object, then the texts.
+    // Ends touch play, deletes the preview window object, then the game view object, then the
+    // texts.
     ~MainFrame() override;
 
     // Registers the window class on first use and creates the window as a child of `parent`.
@@ -63,6 +66,11 @@ public:
 
     LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
+    // Tells assistive technologies what the well shows, through the well's description and the
+    // window's own: the falling brick moves by keys, ticks, the controller and touch alike, so
+    // the frame calls this at every idle turn of the loop; only a changed reading is described.
+    void DescribeWell();
+
 private:
     LRESULT OnGameNotify(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnSize(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
@@ -77,9 +85,11 @@ private:
     LRESULT OnHelp(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
     void LayOut(int cx, int cy);
-    // Tells assistive technologies whether a game runs and the score shown; called wherever
-    // either changes.
-    void DescribeWell();
+    WellReading ReadWell() const;
+    // Announces what just happened; where the platform cannot, the well's description begins
+    // with it until the next brick enters or the game's state changes.
+    void Tell(const std::u16string& text, bool inDescription);
+    void ShowScore();
     std::u16string ScoreText() const;
     void ShowPreview(bool show);
 
@@ -87,6 +97,7 @@ private:
 
     std::unique_ptr<GameView> gameView;
     std::unique_ptr<NextBrickWindow> nextBrickWindow;
+    std::unique_ptr<TouchPlay> touchPlay;
     TextTable texts;
     Controls controls;
     bool layoutReady = false;
@@ -94,4 +105,12 @@ private:
     const std::u16string* statusText = nullptr;
     // The last game ended by itself, and no game has started or been cancelled since.
     bool gameOver = false;
+    // The preview shows the next brick of the game in play.
+    bool nextShown = false;
+    std::u16string shownScore;
+    std::u16string toldInDescription;
+    // What the description last told, so that an idle turn with nothing new sets nothing.
+    WellReading described;
+    std::u16string describedTold;
+    bool describedOnce = false;
 };

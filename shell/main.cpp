@@ -1,10 +1,12 @@
 #include "platform/windows/GuiProgram.h"
 #include "platform/windows/HelpAndVersion.h"
+#include "shell/GameOptions.h"
 #include "shell/GameProgram.h"
 
 int main(int argc, char** argv) {
     if (const auto answered = AnswerHelpOrVersion(argc, argv, GameUsage)) {
         return *answered;
     }
-    return RunGuiProgram(argc, argv, RunGame);
+    const GameOptions options = ReadGameOptions(argc, argv);
+    return RunGuiProgram(argc, argv, [&options] { return RunGame(options); });
 }

@@ -3,7 +3,9 @@
 #include "platform/drawing/BitmapResources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +43,55 @@ constexpr std::array<std::uint32_t, TileSize / 2> WallRings = {
     Rgb(58, 58, 197), Rgb(54, 54, 180), Rgb(50, 50, 163), Rgb(45, 45, 147), Rgb(39, 39, 131),
 };
 
+// The symbols, one for each colour in the order of DiscFills, as tests of a pixel. A pixel is
+// given by its doubled offsets from the tile's centre (u = 2x - 39, v = 2y - 39, both odd), so
+// every symbol is symmetric about the centre lines and drawn in whole tile pixels. Strokes are
+// six to eight pixels wide, so they survive the preview's shrinking to a third.
+using SymbolTest = bool (*)(int u, int v);
+
+constexpr std::array<SymbolTest, 7> Symbols = {
+    // A cross.
+    [](int u, int v) {
+        return (std::abs(u) <= 7 && std::abs(v) <= 23) || (std::abs(v) <= 7 && std::abs(u) <= 23);
+    },
+    // A ring.
+    [](int u, int v) { return u * u + v * v >= 14 * 14 && u * u + v * v <= 26 * 26; },
+    // A bar across.
+    [](int u, int v) { return std::abs(v) <= 7 && std::abs(u) <= 25; },
+    // A triangle pointing up: two pixels wide at its top row (y = 9), 24 at its base (y = 30).
+    [](int u, int v) {
+        const int y = (v + 39) / 2;
+        return y >= 9 && y <= 30 && std::abs(u) <= 1 + (y - 9) * 23 / 21;
+    },
+    // A square.
+    [](int u, int v) { return std::abs(u) <= 19 && std::abs(v) <= 19; },
+    // A diagonal cross.
+    [](int u, int v) {
+        return std::abs(std::abs(u) - std::abs(v)) <= 10 && std::abs(u) <= 25 && std::abs(v) <= 25;
+    },
+    // A diamond.
+    [](int u, int v) { return std::abs(u) + std::abs(v) <= 28; },
+};
+
+// The relative luminance of a colour as the usual contrast rules define it: linear light,
+// weighted by how bright each primary looks.
+double Luminance(std::uint32_t colour) {
+    const auto linear = [](std::uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((colour >> 16) & 0xFF) + 0.7152 * linear((colour >> 8) & 0xFF) +
+           0.0722 * linear(colour & 0xFF);
+}
+
+// Black or white, whichever has the higher contrast ratio with the fill.
+std::uint32_t InkFor(std::uint32_t fill) {
+    const double l = Luminance(fill);
+    const double withWhite = 1.05 / (l + 0.05);
+    const double withBlack = (l + 0.05) / 0.05;
+    return withBlack >= withWhite ? Black : White;
+}
+
 Bitmap BlankTile(std::uint32_t colour) {
     Bitmap tile;
     tile.width = TileSize;
@@ -63,6 +114,23 @@ Bitmap Disc(std::uint32_t fill) {
         }
         for (int x = run.last + 1; x < TileSize - 1 - run.last; ++x) {
             Put(tile, x, y, fill);
+        }
+    }
+    return tile;
+}
+
+// The disc with its colour's symbol, drawn over the fill only.
+Bitmap ShapedDisc(std::size_t colourIndex) {
+    const std::uint32_t fill = DiscFills[colourIndex];
+    const std::uint32_t ink = InkFor(fill);
+    Bitmap tile = Disc(fill);
+    for (int y = 0; y < TileSize; ++y) {
+        for (int x = 0; x < TileSize; ++x) {
+            std::uint32_t& pixel = tile.pixels[static_cast<std::size_t>(y) * TileSize + x];
+            if (pixel == fill &&
+                Symbols[colourIndex](2 * x - (TileSize - 1), 2 * y - (TileSize - 1))) {
+                pixel = ink;
+            }
         }
     }
     return tile;
@@ -95,9 +163,10 @@ Bitmap WallTile() {
 
 } // namespace
 
-Bitmap BuildTile(int id) {
+Bitmap BuildTile(int id, TileLook look) {
     if (id > TileColourBase && id <= TileColourBase + static_cast<int>(DiscFills.size())) {
-        return Disc(DiscFills[id - TileColourBase - 1]);
+        const auto index = static_cast<std::size_t>(id - TileColourBase - 1);
+        return look == TileLook::Shapes ? ShapedDisc(index) : Disc(DiscFills[index]);
     }
     switch (id) {
     case TileEmpty:
@@ -111,8 +180,8 @@ Bitmap BuildTile(int id) {
     }
 }
 
-void RegisterTileResources() {
+void RegisterTileResources(TileLook look) {
     for (int id : TileIds) {
-        RegisterBitmapResource(id, [id] { return BuildTile(id); });
+        RegisterBitmapResource(id, [id, look] { return BuildTile(id, look); });
     }
 }

@@ -20,8 +20,13 @@ enum TileId : int {
 inline constexpr std::array<int, 10> TileIds = {TileWall, 101, 102, 103,       104,
                                                 105,      106, 107, TileEmpty, TileGrid};
 
+// Plain discs differ only in their fill; with shapes each colour also carries its own symbol
+// inside the disc (a cross, a ring, a bar, ...) in black or white, whichever stands out more
+// from that fill, for players who tell some colours apart poorly.
+enum class TileLook { Plain, Shapes };
+
 // The picture of a tile; an empty bitmap for an id that is not a tile.
-Bitmap BuildTile(int id);
+Bitmap BuildTile(int id, TileLook look = TileLook::Plain);
 
 // Makes every tile loadable with LoadBitmapW by its id.
-void RegisterTileResources();
+void RegisterTileResources(TileLook look = TileLook::Plain);

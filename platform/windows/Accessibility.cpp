@@ -8,6 +8,9 @@
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QAccessibleAnnouncementEvent>
+#endif
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLineEdit>
@@ -152,4 +155,21 @@ BOOL SetWindowAccessibleDescription(HWND hwnd, LPCWSTR description) {
         widget->setAccessibleDescription(text);
     }
     return TRUE;
+}
+
+BOOL AnnounceAccessibleText(HWND hwnd, LPCWSTR text) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    WindowObject* window = LiveWindow(hwnd);
+    QWidget* widget = window != nullptr ? window->widget.data() : nullptr;
+    if (widget == nullptr || text == nullptr || *text == u'\0') {
+        return FALSE;
+    }
+    QAccessibleAnnouncementEvent announcement(widget, ToQString(text));
+    QAccessible::updateAccessibility(&announcement);
+    return TRUE;
+#else
+    static_cast<void>(hwnd);
+    static_cast<void>(text);
+    return FALSE;
+#endif
 }

@@ -13,6 +13,10 @@
 // label's text again.
 BOOL SetWindowAccessibleName(HWND hwnd, LPCWSTR name);
 BOOL SetWindowAccessibleDescription(HWND hwnd, LPCWSTR description);
+// Has screen readers speak the text at once, on behalf of the window, without moving the
+// focus. FALSE where the platform's accessibility bridge has no announcements (Qt before 6.8):
+// the caller then tells it another way.
+BOOL AnnounceAccessibleText(HWND hwnd, LPCWSTR text);
 
 class QString;
 class QWidget;

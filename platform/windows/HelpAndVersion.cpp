@@ -6,8 +6,12 @@
 namespace {
 
 std::string HelpText(const ProgramUsage& usage) {
-    return std::string("Usage: ") + usage.name + " [--help | --version]\n" + usage.summary +
-           "\n"
+    std::string synopsis = usage.name;
+    if (usage.optionSynopsis != nullptr) {
+        synopsis = synopsis + " " + usage.optionSynopsis;
+    }
+    return "Usage: " + synopsis + " [--help | --version]\n" + usage.summary + "\n" +
+           (usage.optionLines != nullptr ? usage.optionLines : "") +
            "  --help     print this help and exit\n"
            "  --version  print the version and exit\n"
            "\n"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Both programs read over AT-SPI as a screen reader reads them: roles, names, descriptions and
 # showing states of their frames, dialogs and controls. Then the game is started, paused,
-# continued and closed with the desktop's game keys, pressed for real, and its tree follows.
+# continued and closed with the desktop's game keys, pressed for real, and its tree follows:
+# whatever has the keyboard reads as the game and tells the well, at start-up and after the
+# About box, and the well tells the falling brick after a landing and the end of the game.
 # Runs on a private D-Bus session with its own accessibility bus, under openbox.
 # Usage: accessibility.sh PATH-TO-ZobrelGame PATH-TO-ZobrelCustomizer
 set -euo pipefail
@@ -53,22 +55,24 @@ tree expect ZobrelGame 30 --named "$controls_named" \
   'push button|Continue|hidden' 'check box|Grid|showing' 'check box|Sound|showing' \
   'check box|Show next brick|showing' 'label|Score: 0|showing' 'label|Next|showing' \
   'status bar|Ready|showing' || fail "the game's window reads wrong over AT-SPI"
+tree expect ZobrelGame 10 'canvas|Velk Zobrel 1\.0|focused|No game running, Score: 0' ||
+  fail "what has the keyboard at start-up does not read as the game"
 
 xdotool key ctrl+n
-tree expect ZobrelGame 10 "$well|Game running, Score: 0" 'push button|Start|hidden' \
+tree expect ZobrelGame 10 "$well|Game running, Score: 0, level 1.*" 'push button|Start|hidden' \
   'push button|Cancel|showing' 'push button|Pause|showing' 'push button|Continue|hidden' \
   'status bar|Start|showing' || fail "Ctrl+N did not start a game"
 xdotool key p
-tree expect ZobrelGame 10 "$well|Game paused, Score: 0" 'push button|Pause|hidden' \
+tree expect ZobrelGame 10 "$well|Game paused, Score: 0, level 1.*" 'push button|Pause|hidden' \
   'push button|Continue|showing' 'status bar|Pause|showing' || fail "P did not pause the game"
 xdotool key p
-tree expect ZobrelGame 10 "$well|Game running, Score: 0" 'push button|Pause|showing' \
+tree expect ZobrelGame 10 "$well|Game running, Score: 0, level 1.*" 'push button|Pause|showing' \
   'push button|Continue|hidden' || fail "P did not continue the game"
 xdotool key Pause
-tree expect ZobrelGame 10 "$well|Game paused, Score: 0" 'push button|Continue|showing' ||
+tree expect ZobrelGame 10 "$well|Game paused, Score: 0, level 1.*" 'push button|Continue|showing' ||
   fail "the Pause key did not pause the game"
 xdotool key Pause
-tree expect ZobrelGame 10 "$well|Game running, Score: 0" 'push button|Pause|showing' ||
+tree expect ZobrelGame 10 "$well|Game running, Score: 0, level 1.*" 'push button|Pause|showing' ||
   fail "the Pause key did not continue the game"
 
 # The About box reads as a dialog and keeps its own keys: P there pauses nothing.
@@ -82,6 +86,22 @@ vanishes '^About$' || fail "Esc did not close the About box"
 focus "$frame" || fail "the game did not take the focus back"
 tree expect ZobrelGame 10 "$well|Game running, .*" 'push button|Pause|showing' ||
   fail "P in the About box reached the game"
+tree expect ZobrelGame 10 'canvas|Velk Zobrel 1\.0|focused|Game running, .*' ||
+  fail "what has the keyboard after the About box does not read as the game"
+
+# Bricks dropped into the entry column: after a landing the well tells the next falling brick,
+# and once a brick cannot enter, the end of the game.
+colour='[a-z]+'
+brick="$colour, $colour, $colour"
+xdotool key space
+tree expect ZobrelGame 10 "$well|([0-9]+ removed, )?Game running, Score: [0-9]+, level 1, brick $brick in column 4, next brick $brick" ||
+  fail "after a landing the well does not tell the falling and the next brick"
+for _ in $(seq 30); do
+  tree expect ZobrelGame 2 "$well|Game over, Score: [0-9]+, level [0-9]+" >/dev/null 2>&1 && break
+  xdotool key space
+done
+tree expect ZobrelGame 5 "$well|Game over, Score: [0-9]+, level [0-9]+" 'push button|Start|showing' ||
+  fail "the end of the game is not told"
 
 xdotool key ctrl+q
 expect_exit "$game_pid" "the game after Ctrl+Q"

@@ -18,12 +18,13 @@ for program in "$@"; do
             >"$work/out" 2>"$work/err" || rc=$?
         [ "$rc" -eq 0 ] || fail "$name $option: exit code $rc: $(cat "$work/err")"
         [ ! -s "$work/err" ] || fail "$name $option wrote to stderr: $(cat "$work/err")"
+        # A program's own options come between its name and these two.
         case "$option" in
-        --help) expected="Usage: $name [--help | --version]" ;;
-        *) expected="$name (Velk Zobrel) " ;;
+        --help) expected="Usage: $name " ending="[--help | --version]" ;;
+        *) expected="$name (Velk Zobrel) " ending="" ;;
         esac
         case "$(head -n 1 "$work/out")" in
-        "$expected"*) ;;
+        "$expected"*"$ending") ;;
         *) fail "$name $option printed: $(cat "$work/out")" ;;
         esac
         echo "$name $option: $(head -n 1 "$work/out")"

@@ -56,6 +56,19 @@ TEST(HelpAndVersion, AnswersTheFirstOfTheTwoAndIgnoresEveryOtherArgument) {
     }
 }
 
+TEST(HelpAndVersion, AProgramsOwnOptionsComeFirstInTheUsageAndTheHelp) {
+    const ProgramUsage withOptions{"ZobrelTool", "A tool of the tests.\n", "ZobrelTool(1)",
+                                   "[--round]", "  --round    round the corners\n"};
+    const char* argv[] = {"ZobrelTool", "--round", "--help"};
+    const File out(std::tmpfile());
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(AnswerHelpOrVersion(3, argv, withOptions, out.get()), 0);
+    EXPECT_TRUE(ReadBack(out.get()).starts_with("Usage: ZobrelTool [--round] [--help | --version]\n"
+                                                "A tool of the tests.\n\n"
+                                                "  --round    round the corners\n"
+                                                "  --help     print this help and exit\n"));
+}
+
 TEST(HelpAndVersion, AnOutputThatCannotBeWrittenEndsWithOne) {
     const File full(std::fopen("/dev/full", "w"));
     if (full == nullptr) {

@@ -1,3 +1,4 @@
+#include "engine/Board.h"
 #include "tests/shell/support/GameWindow.h"
 #include "texts/SystemLocale.h"
 #include "view/GameView.h"
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 
 // Runs in its own registration with a Korean locale.
 TEST(KoreanTexts, TheWindowsSpeakKorean) {
@@ -43,5 +45,13 @@ TEST(KoreanTexts, TheWindowsSpeakKorean) {
     const QAccessibleInterface* well =
         QAccessible::queryAccessibleInterface(GameWindow::WidgetOf(game.View().m_hWnd));
     EXPECT_EQ(well->text(QAccessible::Name), QString::fromUtf8("벨크 조브렐 1.0"));
-    EXPECT_EQ(well->text(QAccessible::Description), QString::fromUtf8("게임 진행 중, 점수: 0"));
+    EXPECT_EQ(well->text(QAccessible::Description).toStdString(), "게임 진행 중, 점수: 0, 레벨 1");
+    ASSERT_TRUE(game.WaitForFallingBrick());
+    game.BoardForSetup().SetCurrentColours(1, 2, 3);
+    game.BoardForSetup().SetNextColours(4, 5, 6);
+    const std::string expected =
+        "게임 진행 중, 점수: 0, 레벨 1, 브릭 빨강, 노랑, 파랑, 4열, 다음 브릭 초록, 자홍, 청록";
+    EXPECT_TRUE(GameWindow::WaitUntil(
+        [&] { return well->text(QAccessible::Description).toStdString() == expected; }, 2000))
+        << well->text(QAccessible::Description).toStdString();
 }

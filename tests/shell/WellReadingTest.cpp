@@ -1,5 +1,6 @@
 #include "engine/Board.h"
 #include "platform/windows/WindowObject.h"
+#include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameView.h"
@@ -7,7 +8,10 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -15,40 +19,93 @@ QAccessibleInterface* Read(HWND window) {
     return QAccessible::queryAccessibleInterface(GameWindow::WidgetOf(window));
 }
 
-QString WellDescription(GameWindow& game) {
+std::string Text(HWND window, QAccessible::Text text) {
+    return Read(window)->text(text).toStdString();
+}
+
+std::string WellDescription(GameWindow& game) {
     GameWindow::Pump(20);
-    return Read(game.View().m_hWnd)->text(QAccessible::Description);
+    return Text(game.View().m_hWnd, QAccessible::Description);
+}
+
+bool DescriptionBecomes(GameWindow& game, const std::string& expected) {
+    return GameWindow::WaitUntil([&] { return WellDescription(game) == expected; }, 2000);
+}
+
+// Where the accessibility bridge has announcements, what happens is spoken as one; elsewhere
+// the description begins with it.
+std::string Told(const std::string& text) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    static_cast<void>(text);
+    return {};
+#else
+    return text + ", ";
+#endif
 }
 
 } // namespace
 
-TEST(WellReading, TheWellTellsItsTitleWhetherAGameRunsAndTheScore) {
+TEST(WellReading, WhatHasTheKeyboardAtStartUpReadsAsTheGameAndTellsTheWell) {
+    // Sound stays on: clicking it off would give its box the keyboard.
+    GameWindow game(7, true);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(focus);
+    EXPECT_EQ(focused->text(QAccessible::Name).toStdString(), "Velk Zobrel 1.0");
+    EXPECT_EQ(focused->text(QAccessible::Description).toStdString(), "No game running, Score: 0");
+    EXPECT_EQ(Text(game.Main().m_hWnd, QAccessible::Name), "Velk Zobrel 1.0");
+}
+
+TEST(WellReading, TheWellTellsTheGameTheScoreTheLevelAndBothBricks) {
     GameWindow game;
     const auto& c = game.Controls();
     QAccessibleInterface* well = Read(game.View().m_hWnd);
     EXPECT_EQ(well->role(), QAccessible::Canvas);
-    EXPECT_EQ(well->text(QAccessible::Name), QString("Velk Zobrel 1.0"));
-    EXPECT_EQ(Read(game.Main().Preview().m_hWnd)->text(QAccessible::Name), QString("Next"));
+    EXPECT_EQ(Text(game.View().m_hWnd, QAccessible::Name), "Velk Zobrel 1.0");
+    EXPECT_EQ(Text(game.Main().Preview().m_hWnd, QAccessible::Name), "Next");
     EXPECT_EQ(Read(game.Frame().m_hWnd)->role(), QAccessible::Window);
-    EXPECT_EQ(WellDescription(game), QString("No game running, Score: 0"));
+    EXPECT_EQ(WellDescription(game), "No game running, Score: 0");
 
     GameWindow::Click(c.startButton);
     ASSERT_TRUE(game.WaitForFallingBrick());
-    EXPECT_EQ(WellDescription(game), QString("Game running, Score: 0"));
-    game.BoardForSetup().SetCurrentColours(3, 3, 3);
+    Board& board = game.BoardForSetup();
+    board.SetCurrentColours(1, 2, 3);
+    board.SetNextColours(4, 5, 6);
+    // The description follows at the loop's next idle turn, at the latest after the next tick.
+    EXPECT_TRUE(DescriptionBecomes(game, "Game running, Score: 0, level 1, brick red, yellow, "
+                                         "blue in column 4, next brick green, magenta, cyan"))
+        << WellDescription(game);
+    // The keys' moves are told as they happen: Up moves each colour one cell up.
+    GameWindow::PressKey(Qt::Key_Left);
+    GameWindow::PressKey(Qt::Key_Up);
+    EXPECT_EQ(WellDescription(game), "Game running, Score: 0, level 1, brick yellow, "
+                                     "blue, red in column 3, next brick green, magenta, "
+                                     "cyan");
+    // The next brick is told only while the preview shows it.
+    GameWindow::Click(c.showNextCheck);
+    EXPECT_EQ(WellDescription(game),
+              "Game running, Score: 0, level 1, brick yellow, blue, red in column 3");
+    GameWindow::Click(c.showNextCheck);
+    // The box took the keyboard with the click; the play keys go to the well.
+    SetFocus(game.View().m_hWnd);
+
+    board.SetCurrentColours(7, 7, 7);
     GameWindow::PressKey(Qt::Key_Space);
-    ASSERT_TRUE(GameWindow::WaitUntil(
-        [&] { return WellDescription(game) == QString("Game running, Score: 3"); }, 2000));
+    ASSERT_TRUE(DescriptionBecomes(game, Told("3 removed") +
+                                             "Game running, Score: 3, level 1, next brick "
+                                             "green, magenta, cyan"))
+        << WellDescription(game);
     GameWindow::Click(c.pauseButton);
-    EXPECT_EQ(WellDescription(game), QString("Game paused, Score: 3"));
+    EXPECT_TRUE(WellDescription(game).starts_with("Game paused, Score: 3, level 1"));
     GameWindow::Click(c.continueButton);
     GameWindow::Click(c.cancelButton);
-    EXPECT_EQ(WellDescription(game), QString("No game running, Score: 3"));
+    EXPECT_EQ(WellDescription(game), "No game running, Score: 3");
+    EXPECT_EQ(Text(game.Main().m_hWnd, QAccessible::Description), "No game running, Score: 3");
 
     // A game that ends by itself says so until the next start.
     GameWindow::Click(c.startButton);
     GameWindow::Pump(20);
     game.BlockEntryColumn();
     ASSERT_TRUE(GameWindow::WaitUntil([&] { return !game.Play().IsRunning(); }, 3000));
-    EXPECT_TRUE(WellDescription(game).startsWith(QString("Game over, ")));
+    EXPECT_TRUE(DescriptionBecomes(game, "Game over, Score: 0, level 1")) << WellDescription(game);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -97,14 +98,59 @@ TEST(TileSet, WallIsSquareRingsFromBlackThroughBlue) {
 }
 
 TEST(TileSet, RegisteredTilesLoadByIdAndNothingElseIsATile) {
-    RegisterTileResources();
-    for (int id : TileIds) {
-        SCOPED_TRACE(id);
-        BitmapHandle loaded(LoadBitmapW(nullptr, id));
-        ASSERT_FALSE(loaded.IsEmpty());
-        EXPECT_EQ(loaded.Get()->pixels, BuildTile(id).pixels);
+    for (TileLook look : {TileLook::Shapes, TileLook::Plain}) {
+        RegisterTileResources(look);
+        for (int id : TileIds) {
+            SCOPED_TRACE(id);
+            BitmapHandle loaded(LoadBitmapW(nullptr, id));
+            ASSERT_FALSE(loaded.IsEmpty());
+            EXPECT_EQ(loaded.Get()->pixels, BuildTile(id, look).pixels);
+        }
     }
     for (int id : {0, 100, 108, 109, 112, 120, 122}) {
         EXPECT_TRUE(BuildTile(id).pixels.empty()) << id;
+    }
+}
+
+// With shapes, each colour's disc keeps its outline and outside, and carries a symbol of its own
+// over the fill, in the ink that stands out from that fill.
+TEST(TileSet, ShapedDiscsCarryOneSymbolForEachColourInAContrastingInk) {
+    const struct {
+        int id;
+        std::uint32_t fill;
+        std::uint32_t ink;
+    } discs[] = {{101, 0xFF0000, Black}, {102, 0xFFFF00, Black}, {103, 0x0000FF, White},
+                 {104, 0x00FF00, Black}, {105, 0xFF00FF, Black}, {106, 0x00FFFF, Black},
+                 {107, 0x8642BD, White}};
+    std::vector<std::vector<bool>> symbols;
+    for (const auto& disc : discs) {
+        SCOPED_TRACE(disc.id);
+        const Bitmap plain = BuildTile(disc.id);
+        const Bitmap shaped = BuildTile(disc.id, TileLook::Shapes);
+        ASSERT_EQ(shaped.pixels.size(), plain.pixels.size());
+        std::vector<bool> symbol(plain.pixels.size());
+        int inked = 0;
+        for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+            if (plain.pixels[i] != disc.fill) {
+                ASSERT_EQ(shaped.pixels[i], plain.pixels[i]) << "outside the fill at " << i;
+                continue;
+            }
+            ASSERT_TRUE(shaped.pixels[i] == disc.fill || shaped.pixels[i] == disc.ink) << i;
+            symbol[i] = shaped.pixels[i] == disc.ink;
+            inked += symbol[i] ? 1 : 0;
+        }
+        EXPECT_GT(inked, 150) << "a symbol large enough to see";
+        EXPECT_LT(inked, 600) << "with the fill still around it";
+        for (const auto& other : symbols) {
+            int differing = 0;
+            for (std::size_t i = 0; i < symbol.size(); ++i) {
+                differing += symbol[i] != other[i] ? 1 : 0;
+            }
+            EXPECT_GT(differing, 100) << "a symbol of its own";
+        }
+        symbols.push_back(symbol);
+    }
+    for (int id : {TileEmpty, TileGrid, TileWall}) {
+        EXPECT_EQ(BuildTile(id, TileLook::Shapes).pixels, BuildTile(id).pixels) << id;
     }
 }
