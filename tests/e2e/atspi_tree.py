@@ -6,7 +6,8 @@
         waits until the application is on the bus and every expectation holds somewhere in its
         tree. An expectation is ROLE|NAME or ROLE|NAME|STATE or ROLE|NAME|STATE|DESCRIPTION: NAME
         and DESCRIPTION are regular expressions that must match whole, STATE is showing, hidden
-        or any. --named: every showing object of these roles has a name.
+        or any, or checked or unchecked (showing, and checked or not). --named: every showing
+        object of these roles has a name.
 
 Exits with 0 when all holds, 1 with what is missing and the tree as last read, 2 on bad usage.
 """
@@ -24,11 +25,12 @@ except ImportError:
 
 
 class Node:
-    def __init__(self, role, name, description, showing, children):
+    def __init__(self, role, name, description, showing, checked, children):
         self.role = role
         self.name = name
         self.description = description
         self.showing = showing
+        self.checked = checked
         self.children = children
 
     def walk(self):
@@ -38,6 +40,8 @@ class Node:
 
     def dump(self, depth=0):
         state = "showing" if self.showing else "hidden"
+        if self.checked:
+            state += " checked"
         line = f"{'  ' * depth}{self.role} {self.name!r} {state}"
         if self.description:
             line += f" description={self.description!r}"
@@ -56,8 +60,10 @@ def read(accessible, depth=0):
             child = accessible.getChildAtIndex(index)
             if child is not None:
                 children.append(read(child, depth + 1))
+    states = accessible.getState()
     return Node(accessible.getRoleName(), accessible.name or "", accessible.description or "",
-                accessible.getState().contains(pyatspi.STATE_SHOWING), children)
+                states.contains(pyatspi.STATE_SHOWING), states.contains(pyatspi.STATE_CHECKED),
+                children)
 
 
 def find_application(name):
@@ -80,7 +86,7 @@ def parse(text):
         raise ValueError(f"bad expectation {text!r}")
     role, name = fields[0], re.compile(fields[1])
     state = fields[2] if len(fields) > 2 else "any"
-    if state not in ("showing", "hidden", "any"):
+    if state not in ("showing", "hidden", "any", "checked", "unchecked"):
         raise ValueError(f"bad state in {text!r}")
     description = re.compile(fields[3]) if len(fields) > 3 else None
     return text, role, name, state, description
@@ -88,8 +94,10 @@ def parse(text):
 
 def holds(node, expectation):
     _, role, name, state, description = expectation
+    shown = {"showing": True, "hidden": False, "checked": True, "unchecked": True}
     return (node.role == role and name.fullmatch(node.name) is not None and
-            (state == "any" or node.showing == (state == "showing")) and
+            (state == "any" or node.showing == shown[state]) and
+            (state not in ("checked", "unchecked") or node.checked == (state == "checked")) and
             (description is None or description.fullmatch(node.description) is not None))
 
 

@@ -1,0 +1,15 @@
+# Every player's keys and screens, under Xvfb with openbox and real keys (xdotool, setxkbmap),
+# the game's and the editor's states read over AT-SPI (at-spi2-core, python3-pyatspi).
+find_program(DBUS_RUN_SESSION_PROGRAM dbus-run-session)
+find_program(OPENBOX_PROGRAM openbox)
+find_program(XVFB_PROGRAM Xvfb)
+find_program(XDOTOOL_PROGRAM xdotool)
+find_program(SETXKBMAP_PROGRAM setxkbmap)
+if(DBUS_RUN_SESSION_PROGRAM AND OPENBOX_PROGRAM AND XVFB_PROGRAM AND XDOTOOL_PROGRAM AND
+   SETXKBMAP_PROGRAM)
+  if(TARGET ZobrelGame)
+    add_test(NAME e2e.GameKeys
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/game_keys.sh $<TARGET_FILE:ZobrelGame>)
+    set_tests_properties(e2e.GameKeys PROPERTIES TIMEOUT 180)
+  endif()
+endif()
