@@ -13,3 +13,9 @@ if(DBUS_RUN_SESSION_PROGRAM AND OPENBOX_PROGRAM AND XVFB_PROGRAM AND XDOTOOL_PRO
     set_tests_properties(e2e.GameKeys PROPERTIES TIMEOUT 180)
   endif()
 endif()
+if(DBUS_RUN_SESSION_PROGRAM AND OPENBOX_PROGRAM AND XVFB_PROGRAM AND XDOTOOL_PROGRAM AND
+   SETXKBMAP_PROGRAM AND TARGET ZobrelCustomizer)
+  add_test(NAME e2e.EditorLanguage
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/editor_language.sh $<TARGET_FILE:ZobrelCustomizer>)
+  set_tests_properties(e2e.EditorLanguage PROPERTIES TIMEOUT 180)
+endif()
