@@ -19,3 +19,8 @@ if(DBUS_RUN_SESSION_PROGRAM AND OPENBOX_PROGRAM AND XVFB_PROGRAM AND XDOTOOL_PRO
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/editor_language.sh $<TARGET_FILE:ZobrelCustomizer>)
   set_tests_properties(e2e.EditorLanguage PROPERTIES TIMEOUT 180)
 endif()
+if(OPENBOX_PROGRAM AND XVFB_PROGRAM AND XDOTOOL_PROGRAM AND TARGET ZobrelGame)
+  add_test(NAME e2e.SmallScreen
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/small_screen.sh $<TARGET_FILE:ZobrelGame>)
+  set_tests_properties(e2e.SmallScreen PROPERTIES TIMEOUT 120)
+endif()
