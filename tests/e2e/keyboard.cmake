@@ -23,4 +23,7 @@ if(OPENBOX_PROGRAM AND XVFB_PROGRAM AND XDOTOOL_PROGRAM AND TARGET ZobrelGame)
   add_test(NAME e2e.SmallScreen
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/small_screen.sh $<TARGET_FILE:ZobrelGame>)
   set_tests_properties(e2e.SmallScreen PROPERTIES TIMEOUT 120)
+  add_test(NAME e2e.SmallScreenScaled
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/small_screen.sh $<TARGET_FILE:ZobrelGame> 1600 1200 2)
+  set_tests_properties(e2e.SmallScreenScaled PROPERTIES TIMEOUT 120)
 endif()
