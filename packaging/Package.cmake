@@ -36,9 +36,10 @@ install(FILES debian/lintian-overrides
   COMPONENT debian EXCLUDE_FROM_ALL)
 
 # Runtime packages that no library dependency names. SDL2 is opened when the first sound plays;
-# Qt's Wayland platform is loaded on a Wayland desktop. The fonts of the game's captions are the
+# Qt's Wayland platform is loaded on a Wayland desktop; Qt's translations are read at start for
+# the user's language. The fonts of the game's captions are the
 # same list as in scripts/install-deps.sh.
-set(ZOBREL_LOADED_PACKAGES "libsdl2-2.0-0, qt6-wayland")
+set(ZOBREL_LOADED_PACKAGES "libsdl2-2.0-0, qt6-wayland, qt6-translations-l10n")
 set(ZOBREL_FONT_PACKAGES "fonts-dejavu-core, fonts-dejavu-extra, fonts-nanum")
 
 set(CPACK_GENERATOR DEB)

@@ -14,9 +14,10 @@ build_packages=(
   qt6-base-dev libgl-dev
   libsdl2-dev
 )
-# Loaded at run time, so no library dependency names them: Qt's Wayland platform and SDL2.
+# Loaded at run time, so no library dependency names them: Qt's Wayland platform, SDL2 and Qt's
+# own translations; the Debian package depends on the same list (packaging/Package.cmake).
 runtime_packages=(
-  qt6-wayland libsdl2-2.0-0
+  qt6-wayland libsdl2-2.0-0 qt6-translations-l10n
 )
 # The fonts of the game's captions, Latin and Hangul; the Debian package depends on the same
 # list (ZOBREL_FONT_PACKAGES in packaging/Package.cmake).
@@ -25,7 +26,7 @@ font_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick libx11-dev
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick libx11-dev
   openbox weston
   at-spi2-core python3-pyatspi dbus-daemon
   desktop-file-utils appstream

@@ -4,6 +4,7 @@
 #include "platform/windows/StatusBar.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowOperations.h"
+#include "shell/FramePlacement.h"
 
 #include <array>
 #include <cstdlib>
@@ -52,6 +53,7 @@ const MessageMapEntry<AppFrame> AppFrame::MessageMap[] = {
     OnMessage<AppFrame>(WM_ERASEBKGND, &AppFrame::OnEraseBackground),
     OnMessage<AppFrame>(WM_SETFOCUS, &AppFrame::OnSetFocus),
     OnMessage<AppFrame>(WM_MENUSELECT, &AppFrame::OnMenuSelect),
+    OnMessage<AppFrame>(WM_SETTINGCHANGE, &AppFrame::OnSettingChange),
     OnMessage<AppFrame>(WM_DESTROY, &AppFrame::OnDestroy),
 };
 
@@ -104,7 +106,7 @@ LRESULT AppFrame::OnCreate(UINT, WPARAM, LPARAM, bool&) {
         idleLoop->AddMessageFilter(&desktopKeys);
     }
     SizeForWell();
-    CentreOnWorkArea();
+    CentreOnWorkArea(false);
     return 0;
 }
 
@@ -118,26 +120,20 @@ void AppFrame::SizeForWell() {
     MoveWindow(m_hWnd, r.left, r.top, Width(r), Height(r), TRUE);
 }
 
-void AppFrame::CentreOnWorkArea() {
+void AppFrame::CentreOnWorkArea(bool onlyWhenOutside) {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     RECT frame{};
     GetWindowRect(m_hWnd, &frame);
-    const int width = Width(frame);
-    const int height = Height(frame);
-    int x = (area.left + area.right) / 2 - width / 2;
-    int y = (area.top + area.bottom) / 2 - height / 2;
-    if (x < area.left) {
-        x = area.left;
-    } else if (x + width > area.right) {
-        x = area.right - width;
+    if (onlyWhenOutside && InsideArea(frame, area)) {
+        return;
     }
-    if (y < area.top) {
-        y = area.top;
-    } else if (y + height > area.bottom) {
-        y = area.bottom - height;
-    }
-    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT placed = PlaceOnWorkArea(Width(frame), Height(frame), area);
+    // A frame that fits keeps its size; one that does not shrinks, and the well stretches to
+    // what is left as it does when the frame is resized.
+    const bool fits = Width(placed) == Width(frame) && Height(placed) == Height(frame);
+    SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, Width(placed), Height(placed),
+                 (fits ? SWP_NOSIZE : 0U) | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT AppFrame::OnSize(UINT, WPARAM wParam, LPARAM, bool& handled) {
@@ -154,6 +150,16 @@ LRESULT AppFrame::OnSize(UINT, WPARAM wParam, LPARAM, bool& handled) {
         }
         SetWindowPos(client, nullptr, r.left, r.top, Width(r), Height(r),
                      SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    handled = false;
+    return 0;
+}
+
+LRESULT AppFrame::OnSettingChange(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    // The frame that the desktop draws is known only once the frame is on the screen: the
+    // placement is checked again with it.
+    if (wParam == SPI_SETNONCLIENTMETRICS) {
+        CentreOnWorkArea(true);
     }
     handled = false;
     return 0;

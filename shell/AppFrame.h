@@ -32,7 +32,8 @@ public:
     ~AppFrame() override;
 
     // Creates the frame with its status bar and main window, sized for the well and centred on
-    // the primary screen's work area, but hidden. Null when the window cannot be made.
+    // the primary screen's work area (shrunk to the area where it does not fit), but hidden. Null
+    // when the window cannot be made.
     HWND CreateFrame();
 
     MainFrame& Main() { return mainFrame; }
@@ -46,11 +47,14 @@ private:
     LRESULT OnEraseBackground(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnSetFocus(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnMenuSelect(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT OnSettingChange(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
 
     bool OnIdle() override;
     void SizeForWell();
-    void CentreOnWorkArea();
+    // Centres the frame on the primary screen's work area, inside it and shrunk to it where it
+    // does not fit; onlyWhenOutside leaves a frame that lies inside the area where it is.
+    void CentreOnWorkArea(bool onlyWhenOutside);
 
     static const MessageMapEntry<AppFrame> MessageMap[];
 

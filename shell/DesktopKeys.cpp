@@ -1,5 +1,6 @@
 #include "shell/DesktopKeys.h"
 
+#include "platform/windows/Dialog.h"
 #include "platform/windows/WindowOperations.h"
 #include "shell/AppFrame.h"
 
@@ -30,6 +31,14 @@ bool DesktopKeys::PreTranslateMessage(MSG& message) {
     const bool plain = !Held(VK_CONTROL) && !Held(VK_MENU);
     const bool repeat = (message.lParam & KEY_REPEAT_BIT) != 0;
     const MainFrame::Controls& controls = frame.Main().ControlHandles();
+    if (message.wParam == VK_TAB && plain) {
+        // From the frame itself, as from the main window, Tab goes to the first stop.
+        MSG tab = message;
+        if (message.hwnd == frame.m_hWnd) {
+            tab.hwnd = frame.Main().m_hWnd;
+        }
+        return IsDialogMessageW(frame.Main().m_hWnd, &tab) != FALSE;
+    }
     if (control && message.wParam == 'N') {
         if (!repeat) {
             ClickShown({controls.startButton});

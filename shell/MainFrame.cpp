@@ -17,9 +17,10 @@
 
 namespace {
 
-constexpr DWORD PushButtonShown = WS_CHILD | WS_VISIBLE;
-constexpr DWORD PushButtonHidden = WS_CHILD;
-constexpr DWORD CheckBoxStyle = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
+// The buttons, the boxes and the well are the stops of Tab (DesktopKeys).
+constexpr DWORD PushButtonShown = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD PushButtonHidden = WS_CHILD | WS_TABSTOP;
+constexpr DWORD CheckBoxStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD ScoreLabelStyle = WS_CHILD | WS_VISIBLE | SS_CENTER;
 constexpr DWORD NextLabelStyle = WS_CHILD | WS_VISIBLE;
 constexpr DWORD PreviewStyle =

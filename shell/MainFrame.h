@@ -32,7 +32,8 @@ public:
         NextBrickWindowId = 110,
     };
 
-    static constexpr DWORD ViewStyle = 0x56800000;
+    // A child with a border, and a stop of Tab.
+    static constexpr DWORD ViewStyle = 0x56810000;
     static constexpr DWORD ViewExStyle = 0;
 
     MainFrame();

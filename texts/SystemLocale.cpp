@@ -61,14 +61,18 @@ LANGID LanguageIdFromLocaleName(std::string_view localeName) {
     return MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
 }
 
-LANGID GetSystemDefaultLangID() {
+std::string MessagesLocaleName() {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
-            return LanguageIdFromLocaleName(value);
+            return value;
         }
     }
-    return MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+    return {};
+}
+
+LANGID GetSystemDefaultLangID() {
+    return LanguageIdFromLocaleName(MessagesLocaleName());
 }
 
 std::u16string GetCurrentDirectoryW() {

@@ -26,8 +26,11 @@ constexpr LANGID MAKELANGID(LANGID primary, LANGID sublanguage) {
 // sublanguage; LANG_NEUTRAL for "C", "POSIX", an empty name and languages not in the table.
 LANGID LanguageIdFromLocaleName(std::string_view localeName);
 
-// The language of the user's messages, from the first of LC_ALL, LC_MESSAGES and LANG that is
-// set and not empty, the order in which the C library resolves them.
+// The locale of the user's messages ("ko_KR.UTF-8"): the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty, the order in which the C library resolves them; empty when none is.
+std::string MessagesLocaleName();
+
+// The language of MessagesLocaleName().
 LANGID GetSystemDefaultLangID();
 
 // The working directory, whole however long it is (a cut path would name another file); empty

@@ -2,8 +2,12 @@
 
 #include "platform/windows/StandardControls.h"
 #include "platform/windows/TeardownDeadline.h"
+#include "texts/SystemLocale.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +122,17 @@ std::string BaseName(const char* path) {
     return slash != nullptr ? slash + 1 : path;
 }
 
+// The toolkit's own texts (file dialogs, the buttons of message boxes) in the language the
+// program's texts follow; English where the toolkit has no translation for it.
+void LoadToolkitTranslations(QTranslator& translator) {
+    const std::string locale = MessagesLocaleName();
+    if (!locale.empty() &&
+        translator.load(QLocale(QString::fromStdString(locale)), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&translator);
+    }
+}
+
 } // namespace
 
 int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body) {
@@ -125,6 +140,8 @@ int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body) {
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);
+    QTranslator toolkitTexts;
+    LoadToolkitTranslations(toolkitTexts);
     RegisterStandardControls();
     const int exitCode = body ? body() : 0;
     // From here to the end of the process: the application's teardown, then what runs after

@@ -6,12 +6,15 @@
 #include "platform/windows/WindowSystem.h"
 
 #include <QApplication>
+#include <QChar>
 #include <QKeyEvent>
 #include <QPointer>
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +47,43 @@ public:
 
 private:
     bool RouteKey(QObject* watched, QKeyEvent& event);
+
+    // The last key released: a press of the same key at the same moment is the desktop's
+    // auto-repeat, which the toolkit does not always mark as such on X11.
+    quint32 releasedScanCode = 0;
+    quint64 releasedAt = 0;
 };
+
+// The key positions of the US layout's letters, by their X key codes (evdev codes + 8, the
+// native scan codes of the toolkit on X11 and Wayland alike): three rows, each from its first
+// code on.
+struct LetterRow {
+    quint32 firstCode;
+    std::string_view letters;
+};
+constexpr std::array LetterRows{
+    LetterRow{24, "QWERTYUIOP"},
+    LetterRow{38, "ASDFGHJKL"},
+    LetterRow{52, "ZXCVBNM"},
+};
+
+// A key whose layout gives a letter of another script than the Latin one (Cyrillic, Greek,
+// Hebrew, ...) has the virtual-key code of its position, as on the window system; Latin
+// layouts keep the letters they give, and a key outside the letter rows has none.
+WPARAM LetterByPosition(const QKeyEvent& event) {
+    const auto character = static_cast<char32_t>(event.key());
+    if (character > QChar::LastValidCodePoint || !QChar::isLetter(character) ||
+        QChar::script(character) == QChar::Script_Latin) {
+        return 0;
+    }
+    for (const LetterRow& row : LetterRows) {
+        const quint32 code = event.nativeScanCode();
+        if (code >= row.firstCode && code < row.firstCode + row.letters.size()) {
+            return static_cast<WPARAM>(row.letters[code - row.firstCode]);
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -77,7 +116,12 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
             system.focusLeaving = nullptr;
         }
         break;
-    case QEvent::KeyRelease:
+    case QEvent::KeyRelease: {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        releasedScanCode = key.nativeScanCode();
+        releasedAt = key.timestamp();
+        [[fallthrough]];
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
         if (watched->isWidgetType() && WindowOfWidget(watched) != nullptr) {
@@ -99,6 +143,10 @@ bool InputRouter::RouteKey(QObject* watched, QKeyEvent& event) {
         return false;
     }
     message.hwnd = target->handle;
+    if (event.timestamp() != 0 && event.timestamp() == releasedAt &&
+        event.nativeScanCode() == releasedScanCode) {
+        message.lParam |= KEY_REPEAT_BIT;
+    }
     NoteActivity();
     const KeyModifiersScope held(system.keyModifiers, event.modifiers());
     const QPointer<QWidget> focusBefore = QApplication::focusWidget();
@@ -252,7 +300,11 @@ bool KeyMessage(const QKeyEvent& event, MSG& message) {
             code = VK_PAUSE;
             break;
         default:
-            return false;
+            code = LetterByPosition(event);
+            if (code == 0) {
+                return false;
+            }
+            break;
         }
     }
     message.message = WM_KEYDOWN;

@@ -31,6 +31,7 @@ private:
     QPointer<QWidget> opener_;
 };
 
-// Builds the message a key press makes: the virtual-key code and the repeat bit. False for keys
-// that have no virtual-key code.
+// Builds the message a key press makes: the virtual-key code and the repeat bit. A layout that
+// gives no Latin letter at a letter key (Russian, Greek, ...) leaves the key its US letter, by
+// position. False for keys that have no virtual-key code.
 bool KeyMessage(const QKeyEvent& event, MSG& message);

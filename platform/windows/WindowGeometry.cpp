@@ -1,8 +1,10 @@
 #include "platform/windows/WindowGeometry.h"
 
+#include "platform/windows/MessageQueue.h"
 #include "platform/windows/WindowOperations.h"
 #include "platform/windows/WindowSystem.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -12,6 +14,53 @@ namespace {
 
 bool HasFrame(DWORD style) {
     return (style & (WS_CAPTION | WS_THICKFRAME | WS_DLGFRAME)) != 0;
+}
+
+// The desktop frames a new top-level window a moment after it is shown. Until then its frame
+// counts as none; once it is known, it counts for every window, and the window hears of it.
+class FrameWatch : public QObject {
+public:
+    FrameWatch(QWidget& widget, HWND window) : QObject(&widget), window(window) {
+        widget.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+        case QEvent::Paint: {
+            const QWindow* handle = static_cast<QWidget*>(watched)->windowHandle();
+            const QMargins margins = handle != nullptr ? handle->frameMargins() : QMargins();
+            if (!margins.isNull()) {
+                WindowSystem::Instance().frameMargins = margins;
+                watched->removeEventFilter(this);
+                PostMessageW(window, WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, 0);
+                deleteLater();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    HWND window;
+};
+
+constexpr const char* FrameWatched = "zobrelFrameWatched";
+
+void WatchForFrame(WindowObject& window) {
+    QWidget& widget = *window.widget;
+    if (!HasFrame(window.style) || widget.property(FrameWatched).toBool() ||
+        widget.windowHandle() == nullptr || !widget.windowHandle()->frameMargins().isNull()) {
+        return;
+    }
+    widget.setProperty(FrameWatched, true);
+    // The widget owns the watch.
+    new FrameWatch(widget, window.handle);
 }
 
 } // namespace
@@ -177,6 +226,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         widget.show();
         break;
     }
+    WatchForFrame(*window);
     const bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
                           command != SW_SHOWMINNOACTIVE && command != SW_MINIMIZE;
     if (activate) {

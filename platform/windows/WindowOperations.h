@@ -106,3 +106,8 @@ BOOL MessageBeep(UINT type);
 inline constexpr UINT SPI_GETWORKAREA = 0x0030;
 // SPI_GETWORKAREA: the primary screen's available area into the RECT at data.
 BOOL SystemParametersInfoW(UINT action, UINT parameter, void* data, UINT winIni);
+// Posted to a top-level window with SPI_SETNONCLIENTMETRICS in wParam once the desktop has
+// framed it for the first time: the frame was not known to the sizes computed before
+// (AdjustWindowRectEx, GetWindowRect), which include it from then on.
+inline constexpr UINT WM_SETTINGCHANGE = 0x001A;
+inline constexpr UINT SPI_SETNONCLIENTMETRICS = 0x002A;

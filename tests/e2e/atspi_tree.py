@@ -6,7 +6,8 @@
         waits until the application is on the bus and every expectation holds somewhere in its
         tree. An expectation is ROLE|NAME or ROLE|NAME|STATE or ROLE|NAME|STATE|DESCRIPTION: NAME
         and DESCRIPTION are regular expressions that must match whole, STATE is showing, hidden,
-        focused (the object that has the keyboard focus) or any. --named: every showing object of these roles has a name.
+        focused (the object that has the keyboard focus), checked or unchecked (showing, and
+        checked or not) or any. --named: every showing object of these roles has a name.
 
 Exits with 0 when all holds, 1 with what is missing and the tree as last read, 2 on bad usage.
 """
@@ -24,11 +25,12 @@ except ImportError:
 
 
 class Node:
-    def __init__(self, role, name, description, showing, children, focused=False):
+    def __init__(self, role, name, description, showing, checked, children, focused=False):
         self.role = role
         self.name = name
         self.description = description
         self.showing = showing
+        self.checked = checked
         self.children = children
         self.focused = focused
 
@@ -41,6 +43,8 @@ class Node:
         state = "showing" if self.showing else "hidden"
         if self.focused:
             state += " focused"
+        if self.checked:
+            state += " checked"
         line = f"{'  ' * depth}{self.role} {self.name!r} {state}"
         if self.description:
             line += f" description={self.description!r}"
@@ -61,8 +65,8 @@ def read(accessible, depth=0):
                 children.append(read(child, depth + 1))
     states = accessible.getState()
     return Node(accessible.getRoleName(), accessible.name or "", accessible.description or "",
-                states.contains(pyatspi.STATE_SHOWING), children,
-                states.contains(pyatspi.STATE_FOCUSED))
+                states.contains(pyatspi.STATE_SHOWING), states.contains(pyatspi.STATE_CHECKED),
+                children, states.contains(pyatspi.STATE_FOCUSED))
 
 
 def find_application(name):
@@ -85,7 +89,7 @@ def parse(text):
         raise ValueError(f"bad expectation {text!r}")
     role, name = fields[0], re.compile(fields[1])
     state = fields[2] if len(fields) > 2 else "any"
-    if state not in ("showing", "hidden", "focused", "any"):
+    if state not in ("showing", "hidden", "focused", "any", "checked", "unchecked"):
         raise ValueError(f"bad state in {text!r}")
     description = re.compile(fields[3]) if len(fields) > 3 else None
     return text, role, name, state, description
@@ -93,9 +97,11 @@ def parse(text):
 
 def holds(node, expectation):
     _, role, name, state, description = expectation
+    shown = {"showing": True, "hidden": False, "checked": True, "unchecked": True}
     return (node.role == role and name.fullmatch(node.name) is not None and
             (state == "any" or (node.focused if state == "focused" else
-                                node.showing == (state == "showing"))) and
+                                node.showing == shown[state])) and
+            (state not in ("checked", "unchecked") or node.checked == (state == "checked")) and
             (description is None or description.fullmatch(node.description) is not None))
 
 

@@ -1,6 +1,7 @@
 # Sourced by the end-to-end runs: a display of their own (Xvfb picks a free one) with the openbox
 # window manager, a home, configuration and runtime folder of their own under $work, and helpers
 # that wait for what they need instead of sleeping for a fixed time. Everything goes with $work.
+# SESSION_SCREEN sets the screen's size and depth (1280x1024x24 unless set).
 work="$(mktemp -d)"
 session_pids=()
 end_session() {
@@ -34,7 +35,7 @@ unset WAYLAND_DISPLAY
 # Under the leak checker: the desktop's libraries keep some memory until the process ends.
 export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 ${SESSION_SCREEN:-1280x1024x24} -nolisten tcp 3>"$work/display" 2>/dev/null &
 session_pids+=($!)
 wait_for test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"

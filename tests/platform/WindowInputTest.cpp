@@ -90,6 +90,74 @@ TEST_F(WindowInputTest, HeldKeyGivesRepeatedKeyDownsAndReleasesAreNotKeyDowns) {
     }
 }
 
+// What the desktop reports for one key: the toolkit's key, its text and its X key code.
+QKeyEvent NativeKey(int key, const QString& text, quint32 keyCode,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return QKeyEvent(QEvent::KeyPress, key, modifiers, keyCode, 0, 0, text);
+}
+
+TEST(KeyMessage, LettersOfOtherScriptsTakeTheirKeysUsLetterAndLatinLayoutsKeepTheirOwn) {
+    struct Case {
+        const char* label;
+        int key;
+        const char16_t* text;
+        quint32 keyCode;
+        WPARAM code; // 0: no virtual key
+    };
+    const Case cases[] = {
+        {"Russian N position", 0x0422, u"\u0442", 57, 'N'},
+        {"Russian P position", 0x0417, u"\u0437", 33, 'P'},
+        {"Russian Q position, first of its row", 0x0419, u"\u0439", 24, 'Q'},
+        {"Russian A position", 0x0424, u"\u0444", 38, 'A'},
+        {"Russian M position, last of its row", 0x042C, u"\u044c", 58, 'M'},
+        {"Russian O position", 0x0429, u"\u0449", 32, 'O'},
+        {"Russian S position", 0x042B, u"\u044b", 39, 'S'},
+        {"Greek N position", 0x039D, u"\u03bd", 57, 'N'},
+        {"Russian letter beyond the letter rows", 0x0425, u"\u0445", 34, 0},
+        {"Russian letter on the comma key", 0x0411, u"\u0431", 59, 0},
+        {"AZERTY A at the US Q position", Qt::Key_A, u"a", 24, 'A'},
+        {"AZERTY comma at the US M position", Qt::Key_Comma, u",", 58, 0},
+        {"German umlaut beside the letters", Qt::Key_Odiaeresis, u"\u00f6", 47, 0},
+        {"Turkish F dotless i at the US Y position is I", Qt::Key_I, u"\u0131", 29, 'I'},
+        {"accented Latin letter at a letter position", 0x011E, u"\u011f", 25, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QKeyEvent event = NativeKey(c.key, QString::fromUtf16(c.text), c.keyCode);
+        MSG message{};
+        EXPECT_EQ(KeyMessage(event, message), c.code != 0);
+        if (c.code != 0) {
+            EXPECT_EQ(message.wParam, c.code);
+        }
+    }
+}
+
+TEST_F(WindowInputTest, APressAtTheMomentOfTheSameKeysReleaseIsARepeat) {
+    SetFocus(view.m_hWnd);
+    Pump();
+    // X11's auto-repeat sends a release and a press of one time stamp, which the toolkit may
+    // pass on as a fresh press.
+    const auto send = [&](QEvent::Type type, quint32 keyCode, quint64 time) {
+        QKeyEvent event(type, Qt::Key_P, Qt::NoModifier, keyCode, 0, 0, QStringLiteral("p"));
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(Widget(view.m_hWnd), &event);
+    };
+    send(QEvent::KeyPress, 33, 1000);
+    send(QEvent::KeyRelease, 33, 1600);
+    send(QEvent::KeyPress, 33, 1600);
+    send(QEvent::KeyRelease, 33, 1700);
+    send(QEvent::KeyPress, 33, 1800);
+    send(QEvent::KeyRelease, 34, 1900);
+    send(QEvent::KeyPress, 33, 1900);
+    const auto downs = view.Of(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 4U);
+    const bool repeats[] = {false, true, false, false};
+    for (std::size_t i = 0; i < downs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((downs[i].lParam & KEY_REPEAT_BIT) != 0, repeats[i]);
+    }
+}
+
 TEST_F(WindowInputTest, F1SendsHelpToTheFocusedWindowAndTheDefaultPassesItUp) {
     HWND button = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.m_hWnd,
                                   101, nullptr, nullptr);

@@ -92,3 +92,47 @@ TEST(DesktopKeys, CtrlQClosesTheGameAsItsCloseButtonDoes) {
     EXPECT_TRUE(GameWindow::WaitUntil([&] { return !IsWindow(frame); }, 2000));
     EXPECT_EQ(game.CloseAndRunLoop(), 0);
 }
+
+TEST(DesktopKeys, TabGoesRoundTheWellAndTheShownControlsAndSpacePressesOrSwitches) {
+    GameWindow game;
+    const auto& c = game.Controls();
+    HWND well = game.View().m_hWnd;
+    FocusOn(well);
+    struct Step {
+        const char* label;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        HWND focus;
+    };
+    // No game runs: of the buttons only Start is shown.
+    const Step round[] = {
+        {"Tab from the well to Start", Qt::Key_Tab, Qt::NoModifier, c.startButton},
+        {"Tab to Grid", Qt::Key_Tab, Qt::NoModifier, c.gridCheck},
+        {"Tab to Sound", Qt::Key_Tab, Qt::NoModifier, c.soundCheck},
+        {"Tab to Show next brick", Qt::Key_Tab, Qt::NoModifier, c.showNextCheck},
+        {"Tab past the last box to the well", Qt::Key_Tab, Qt::NoModifier, well},
+        {"Shift+Tab from the well to the last box", Qt::Key_Backtab, Qt::ShiftModifier,
+         c.showNextCheck},
+        {"Shift+Tab to Sound", Qt::Key_Backtab, Qt::ShiftModifier, c.soundCheck},
+    };
+    for (const Step& step : round) {
+        SCOPED_TRACE(step.label);
+        Press(step.key, step.modifiers);
+        EXPECT_EQ(GetFocus(), step.focus);
+    }
+    const bool soundWas = GameWindow::Checked(c.soundCheck);
+    Press(Qt::Key_Space);
+    EXPECT_NE(GameWindow::Checked(c.soundCheck), soundWas) << "Space switched the focused box";
+    EXPECT_FALSE(game.Play().IsRunning());
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(GetFocus(), c.startButton);
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(game.Play().IsRunning()) << "Space pressed the focused Start";
+    // The game's start gives the well the keyboard, as a click on Start does.
+    EXPECT_EQ(GetFocus(), well);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(GetFocus(), c.cancelButton);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(GetFocus(), c.pauseButton);
+}

@@ -59,16 +59,21 @@ protected:
     std::vector<std::optional<std::string>> saved;
 };
 
+// The toolkit's translations are chosen by the same name.
 TEST_F(LocaleEnvironment, FirstSetVariableWins) {
     EXPECT_EQ(PRIMARYLANGID(GetSystemDefaultLangID()), LANG_NEUTRAL);
+    EXPECT_EQ(MessagesLocaleName(), "");
     ::setenv("LANG", "ko_KR.UTF-8", 1);
     EXPECT_EQ(PRIMARYLANGID(GetSystemDefaultLangID()), LANG_KOREAN);
+    EXPECT_EQ(MessagesLocaleName(), "ko_KR.UTF-8");
     ::setenv("LC_MESSAGES", "en_GB.UTF-8", 1);
     EXPECT_EQ(PRIMARYLANGID(GetSystemDefaultLangID()), LANG_ENGLISH);
     ::setenv("LC_ALL", "", 1); // empty counts as unset
     EXPECT_EQ(PRIMARYLANGID(GetSystemDefaultLangID()), LANG_ENGLISH);
+    EXPECT_EQ(MessagesLocaleName(), "en_GB.UTF-8");
     ::setenv("LC_ALL", "ko", 1);
     EXPECT_EQ(PRIMARYLANGID(GetSystemDefaultLangID()), LANG_KOREAN);
+    EXPECT_EQ(MessagesLocaleName(), "ko");
 }
 
 TEST(CurrentDirectory, LongPathsAreWholeAndThePackPathUsesSlash) {
