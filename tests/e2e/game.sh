@@ -10,8 +10,11 @@ fail() {
     exit 1
 }
 
-# Inside the virtual display.
+# Inside the virtual display, once it answers.
 play_session() {
+    # shellcheck source=display.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+    poll_for 30 display_answers || fail "display $DISPLAY does not answer"
     cd "$work"
     env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 \
         SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
