@@ -37,10 +37,9 @@ bool PlayControl::SetRunning(bool run) {
     Play(run ? SoundStart : SoundCancel, false);
     host.StopGameTimer();
     if (run) {
-        interval = StartInterval;
-        level = 1;
+        levels = LevelRules{};
         host.TakeFocus();
-        host.StartGameTimer(interval);
+        host.StartGameTimer(levels.Interval());
     }
     return true;
 }
@@ -53,7 +52,7 @@ bool PlayControl::SetPaused(bool pause) {
     if (pause) {
         host.StopGameTimer();
     } else {
-        host.StartGameTimer(interval);
+        host.StartGameTimer(levels.Interval());
     }
     return true;
 }
@@ -132,8 +131,8 @@ void PlayControl::TickLanded() {
         Show();
         TickClear();
     }
-    if (Has(Progressive) && level > 5) {
-        board->SwapColours();
+    if (Has(Progressive)) {
+        levels.AfterLanding(*board);
     }
 }
 
@@ -166,22 +165,9 @@ void PlayControl::TickCollapse() {
     } while (phase == PhaseCollapse || phase == PhaseChainClear);
     Notify(NOTIFY_SCORE, board->GetRemovedTotal() - removedAtStart);
     if (Has(Progressive)) {
-        UpdateLevel();
+        levels.AfterRemovals(*board);
     }
-    host.StartGameTimer(interval);
-}
-
-void PlayControl::UpdateLevel() {
-    const std::int32_t reached = board->GetRemovedTotal() / CellsPerLevel + 1;
-    if (reached == level) {
-        return;
-    }
-    level = reached;
-    board->SetNextColourCount(level + 4);
-    // One step per level change, however many levels the sequence passed.
-    if (level > 4) {
-        interval = (interval >> 1) + (interval >> 2);
-    }
+    host.StartGameTimer(levels.Interval());
 }
 
 void PlayControl::TickGameOver() {
@@ -236,7 +222,7 @@ bool PlayControl::OnKeyDown(std::uintptr_t keyCode) {
         board->Step();
         host.SendTimerNow();
         if (Has(Running)) {
-            host.StartGameTimer(interval);
+            host.StartGameTimer(levels.Interval());
         }
     }
     return true;

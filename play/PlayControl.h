@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Board.h"
+#include "engine/LevelRules.h"
 #include "play/PlayHost.h"
 
 #include <array>
@@ -40,10 +41,8 @@ public:
     };
 
     static constexpr std::uintptr_t GameTimerId = 1;
-    static constexpr std::int32_t StartInterval = 1000;
     static constexpr std::int32_t LandingPause = 400;
     static constexpr std::int32_t CollapsePause = 200;
-    static constexpr std::int32_t CellsPerLevel = 50;
 
     // Virtual-key codes of the keys the game answers.
     static constexpr std::uint32_t VK_SPACE = 0x20;
@@ -83,8 +82,8 @@ public:
     bool IsBrickVisible() const { return Has(BrickVisible); }
     bool IsGridShown() const { return Has(ShowGrid); }
     bool IsSoundOn() const { return Has(SoundOn); }
-    std::int32_t GetInterval() const { return interval; }
-    std::int32_t GetLevel() const { return level; }
+    std::int32_t GetInterval() const { return levels.Interval(); }
+    std::int32_t GetLevel() const { return levels.Level(); }
     std::uint32_t GetNotifyMessage() const { return notifyMessage; }
     // The six sound resource ids in slot order, the order in which the view loads them.
     const std::array<std::uint32_t, 6>& GetSoundIds() const { return sounds; }
@@ -102,14 +101,12 @@ private:
     void TickClear();
     void TickCollapse();
     void TickGameOver();
-    void UpdateLevel();
 
     PlayHost& host;
     std::unique_ptr<Board> board;
     std::uint32_t notifyMessage;
     std::uint8_t flags;
-    std::int32_t interval = StartInterval;
-    std::int32_t level = 1;
+    LevelRules levels;
     std::int32_t removedAtStart = 0;
     std::array<std::uint32_t, 6> sounds{131, 134, 136, 135, 132, 133};
     // Set when the down arrow wrote a blocked brick into the well: moving it now would leave a
