@@ -186,37 +186,20 @@ bool PlayControl::OnKeyDown(std::uintptr_t keyCode) {
         return false;
     }
     const std::uint32_t key = keyCode & 0xFFFF;
-    switch (key) {
-    case VK_SPACE:
-        board->HardDrop();
-        host.Invalidate();
-        break;
-    case VK_LEFT:
-        if (board->MoveLeft()) {
-            host.Invalidate();
+    bool dropped = false;
+    for (const auto& [move, moveKey] : MoveKeys) {
+        if (moveKey == key) {
+            const MoveResult result = ApplyMove(*board, move);
+            if (result.changed) {
+                host.Invalidate();
+            }
+            brickWritten = result.written;
+            dropped = move == BrickMove::Drop;
+            break;
         }
-        break;
-    case VK_UP:
-        board->CycleColours(true);
-        host.Invalidate();
-        break;
-    case VK_RIGHT:
-        if (board->MoveRight()) {
-            host.Invalidate();
-        }
-        break;
-    case VK_DOWN:
-        if (board->StepDown()) {
-            host.Invalidate();
-        } else {
-            brickWritten = true;
-        }
-        break;
-    default:
-        break;
     }
     Show();
-    if (key == VK_SPACE) {
+    if (dropped) {
         // The landing is played out within this key press instead of at the next tick.
         host.StopGameTimer();
         board->Step();

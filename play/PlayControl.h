@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/Board.h"
+#include "engine/BrickMove.h"
 #include "engine/LevelRules.h"
 #include "play/PlayHost.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 // The notification posted to the game view's parent, with one of the codes below in wParam.
 inline constexpr std::uint32_t WM_GAMENOTIFY = 0x8000 + 2;
@@ -50,6 +52,24 @@ public:
     static constexpr std::uint32_t VK_UP = 0x26;
     static constexpr std::uint32_t VK_RIGHT = 0x27;
     static constexpr std::uint32_t VK_DOWN = 0x28;
+
+    // The key of each move: the one table that the keyboard, the gamepad and the benchmarks
+    // share.
+    static constexpr std::array<std::pair<BrickMove, std::uint32_t>, 5> MoveKeys{{
+        {BrickMove::Left, VK_LEFT},
+        {BrickMove::Right, VK_RIGHT},
+        {BrickMove::Cycle, VK_UP},
+        {BrickMove::Down, VK_DOWN},
+        {BrickMove::Drop, VK_SPACE},
+    }};
+    static constexpr std::uint32_t KeyOf(BrickMove move) {
+        for (const auto& [each, key] : MoveKeys) {
+            if (each == move) {
+                return key;
+            }
+        }
+        return 0;
+    }
 
     // Throws std::bad_alloc when the Board cannot be allocated.
     PlayControl(PlayHost& host, std::uint32_t notifyMessage, bool progressive);
