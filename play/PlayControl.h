@@ -3,6 +3,7 @@
 #include "engine/Board.h"
 #include "engine/BrickMove.h"
 #include "engine/LevelRules.h"
+#include "play/GameSoundIds.h"
 #include "play/PlayHost.h"
 
 #include <array>
@@ -128,7 +129,10 @@ private:
     std::uint8_t flags;
     LevelRules levels;
     std::int32_t removedAtStart = 0;
-    std::array<std::uint32_t, 6> sounds{131, 134, 136, 135, 132, 133};
+    std::array<std::uint32_t, 6> sounds{
+        game_resources::SoundStartId,    game_resources::SoundCancelId,
+        game_resources::SoundRemoveId,   game_resources::SoundLandId,
+        game_resources::SoundGameOverId, game_resources::SoundAfterGameOverId};
     // Set when the down arrow wrote a blocked brick into the well: moving it now would leave a
     // copy of its colours behind, so it answers no key until the tick that lands it.
     bool brickWritten = false;
