@@ -3,6 +3,9 @@
 # display number as soon as it listens, which is before it serves clients on a busy machine, so a
 # display counts as up only once it answers a request; a window manager counts as running only
 # once it has claimed the screen. Both write their logs into $work, the caller's own folder.
+# Xvfb runs with -noreset: by default it resets when its last client leaves, and a client that
+# connects during the reset (the window manager, right after the request that found the display
+# up) is refused.
 
 # Polls a command for up to $1 seconds, with room for a machine that is busy with other runs.
 poll_for() {
@@ -28,7 +31,7 @@ wm_running() {
 # once the server answers. On failure, says why on standard error and returns 1.
 start_display() {
   local -n display_pids=$2
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   display_pids+=($!)
   poll_for 30 test -s "$work/display" || {
     echo "Xvfb wrote no display number: $(cat "$work/xvfb.log")" >&2
@@ -43,14 +46,24 @@ start_display() {
 }
 
 # start_openbox PIDS: starts openbox on $DISPLAY, adds its process to the array named PIDS and
-# returns once it manages the screen.
+# returns once it manages the screen. An openbox that ends at once is started again, twice at
+# most; one that runs but never takes the screen fails the start.
 start_openbox() {
   local -n wm_pids=$1
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  wm_pids+=("$wm_pid")
-  poll_for 30 wm_running || {
-    echo "openbox did not take the display: $(cat "$work/openbox.log")" >&2
-    return 1
-  }
+  local attempt
+  : >"$work/openbox.log"
+  for attempt in 1 2 3; do
+    echo "openbox, start $attempt" >>"$work/openbox.log"
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_pids+=("$wm_pid")
+    for _ in $(seq 300); do
+      wm_running && return 0
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$wm_pid" 2>/dev/null && break
+  done
+  echo "openbox did not take the display: $(cat "$work/openbox.log")" >&2
+  return 1
 }
