@@ -46,23 +46,16 @@ start_display() {
 }
 
 # start_openbox PIDS: starts openbox on $DISPLAY, adds its process to the array named PIDS and
-# returns once it manages the screen. An openbox that ends at once is started again, twice at
-# most; one that runs but never takes the screen fails the start.
+# returns once it manages the screen; gives up at once when openbox has ended.
 start_openbox() {
   local -n wm_pids=$1
-  local attempt
-  : >"$work/openbox.log"
-  for attempt in 1 2 3; do
-    echo "openbox, start $attempt" >>"$work/openbox.log"
-    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    wm_pids+=("$wm_pid")
-    for _ in $(seq 300); do
-      wm_running && return 0
-      kill -0 "$wm_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -0 "$wm_pid" 2>/dev/null && break
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wm_pids+=("$wm_pid")
+  for _ in $(seq 300); do
+    wm_running && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
   done
   echo "openbox did not take the display: $(cat "$work/openbox.log")" >&2
   return 1
