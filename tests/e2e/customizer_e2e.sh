@@ -16,17 +16,10 @@ fail() {
   exit 1
 }
 
-# Polls a command for up to ten seconds.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 # shellcheck source=display.sh
 . "$here/display.sh"
+# Polls a command for up to ten seconds.
+wait_for() { poll_for 10 "$@"; }
 start_display 1280x1024x24 pids || fail "Xvfb did not start"
 export QT_QPA_PLATFORM=xcb
 # A home, configuration and runtime folder of the run's own, gone with it.

@@ -16,14 +16,9 @@ fail() {
     exit 1
 }
 
-wait_for() {
-    local i
-    for i in $(seq 300); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=display.sh
+. "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+wait_for() { poll_for 30 "$@"; }
 
 game=$(realpath "$1")
 editor=$(realpath "$2")
@@ -44,8 +39,6 @@ mkdir "$work/home" "$work/cwd"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 unset WAYLAND_DISPLAY
 
-# shellcheck source=display.sh
-. "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 start_display 1024x900x24 pids || fail "Xvfb did not start"
 
 # --debug lets weston-screenshooter read the output back.
