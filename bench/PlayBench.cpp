@@ -36,14 +36,6 @@ public:
     std::int64_t posted = 0;
 };
 
-// The key of each of ApplyRandomMove's moves, in its order, so that both games take the same moves.
-std::uint32_t KeyFor(std::uint32_t draw) {
-    constexpr std::uint32_t keys[] = {PlayControl::VK_LEFT, PlayControl::VK_RIGHT,
-                                      PlayControl::VK_UP, PlayControl::VK_DOWN,
-                                      PlayControl::VK_SPACE};
-    return draw < 5 ? keys[draw] : 0;
-}
-
 // One game on the engine alone, with the same moves and level rules as the game below.
 std::int64_t PlayEngineGame(Board& board, unsigned seed) {
     std::srand(seed);
@@ -67,9 +59,9 @@ std::int64_t PlayControlledGame(VirtualHost& host, PlayControl& play, unsigned s
     while (play.IsRunning()) {
         const Board& board = play.GetBoard();
         if (board.GetPhase() == PhaseFalling) {
-            const std::uint32_t key = KeyFor(static_cast<std::uint32_t>(moves() % 6));
-            if (key != 0) {
-                play.OnKeyDown(key);
+            // The move the engine-only game makes, by its key.
+            if (const auto move = RandomMoveOf(static_cast<unsigned>(moves()))) {
+                play.OnKeyDown(PlayControl::KeyOf(*move));
             }
         }
         bricks += board.GetPhase() == PhaseNewBrick;

@@ -223,8 +223,36 @@ void Idle(benchmark::State& state, ChildCommand child, const char* name) {
     summary[std::string(name) + " idle cpu us/3s"] = cpu / static_cast<double>(state.iterations());
 }
 
+// True once the X server of `display` answers a request, within 30 seconds.
+bool Answers(const std::string& display) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {"xdpyinfo", "-display", display};
+    std::vector<char*> argv;
+    for (auto& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    bool answered = false;
+    for (int attempt = 0; attempt < 300 && !answered; ++attempt) {
+        pid_t probe = 0;
+        int status = 0;
+        answered = posix_spawnp(&probe, "xdpyinfo", &actions, nullptr, argv.data(), environ) == 0 &&
+                   waitpid(probe, &status, 0) == probe && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0;
+        if (!answered) {
+            usleep(100000);
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return answered;
+}
+
 // An X server of the benchmark's own, on a display that it picks itself and names through the
-// pipe once it accepts clients.
+// pipe once it listens, used once it answers. It does not reset when its last client leaves, so
+// a program started right after another has ended is not refused.
 class VirtualDisplay {
 public:
     VirtualDisplay() {
@@ -237,8 +265,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
         posix_spawn_file_actions_addclose(&actions, ready[0]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"Xvfb", "-displayfd",   "3",         "-screen",
-                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = {"Xvfb",         "-displayfd", "3",   "-screen", "0",
+                                         "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
         std::vector<char*> argv;
         for (auto& arg : args) {
             argv.push_back(arg.data());
@@ -258,7 +286,7 @@ public:
             number += c;
         }
         close(ready[0]);
-        if (!number.empty()) {
+        if (!number.empty() && Answers(":" + number)) {
             display = ":" + number;
         }
     }

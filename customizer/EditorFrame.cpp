@@ -6,6 +6,7 @@
 #include "platform/editor/EditControl.h"
 #include "platform/editor/MessageBox.h"
 #include "platform/editor/StandardCommands.h"
+#include "platform/windows/ClassRegistration.h"
 #include "platform/windows/StatusBar.h"
 #include "platform/windows/WindowOperations.h"
 #include "texts/PathCodec.h"
@@ -21,17 +22,10 @@ constexpr DWORD BarStyle = WS_CHILD | WS_VISIBLE | CCS_NODIVIDER | CCS_NORESIZE 
 constexpr UINT CommandBarBandId = 60160;
 
 bool RegisterFrameClass() {
-    WNDCLASSEXW existing;
-    if (GetClassInfoExW(nullptr, FrameClassName, &existing)) {
-        return true;
-    }
-    WNDCLASSEXW frameClass;
-    frameClass.lpszClassName = FrameClassName;
-    frameClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    frameClass.hbrBackground = COLOR_WINDOW + 1;
-    frameClass.hIcon = LoadIconW(nullptr, IDR_MAINFRAME);
-    frameClass.hIconSm = frameClass.hIcon;
-    return RegisterClassExW(&frameClass) != 0;
+    return EnsureWindowClass(FrameClassName, 0, [] {
+        const HICON icon = LoadIconW(nullptr, IDR_MAINFRAME);
+        return ClassIcons{icon, icon};
+    });
 }
 
 int Height(HWND hwnd) {

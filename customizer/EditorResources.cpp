@@ -1,5 +1,6 @@
 #include "customizer/EditorResources.h"
 
+#include "customizer/EditorForm.h"
 #include "customizer/resources/EditorAboutPicture.h"
 #include "customizer/resources/EditorIcon.h"
 #include "customizer/resources/ToolbarImages.h"
@@ -13,6 +14,7 @@
 #include "platform/windows/Styles.h"
 #include "texts/LanguagePack.h"
 
+#include <array>
 #include <string>
 
 namespace {
@@ -92,7 +94,7 @@ constexpr StringEntry Strings[] = {
 
 // Rows of label and field, label first; the form moves them to their pixel places itself.
 DialogTemplate FormDialog() {
-    static constexpr std::u16string_view Labels[] = {
+    static constexpr std::array<std::u16string_view, PackKeyCount> Labels{
         u"Velk Zobrel", u"Start",    u"Cancel", u"Pause", u"Continue", u"Grid",
         u"Sound",       u"ShowNext", u"Score",  u"Next",  u"Error",
     };
@@ -104,13 +106,13 @@ DialogTemplate FormDialog() {
     dialog.cy = 220;
     dialog.fontName = u"MS Shell Dlg";
     dialog.pointSize = 10;
-    for (int row = 0; row < 11; ++row) {
+    for (int row = 0; row < EditorForm::RowCount; ++row) {
         const auto y = static_cast<short>(19 * row);
         DialogItemTemplate label;
         label.className = u"STATIC";
-        label.id = 1101 + row;
+        label.id = EditorForm::FirstLabelId + row;
         label.style = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_RIGHT;
-        label.text = std::u16string(Labels[row]);
+        label.text = std::u16string(Labels[static_cast<std::size_t>(row)]);
         label.x = 7;
         label.y = static_cast<short>(6 + y);
         label.cx = 47;
@@ -119,7 +121,7 @@ DialogTemplate FormDialog() {
 
         DialogItemTemplate field;
         field.className = u"EDIT";
-        field.id = 1201 + row;
+        field.id = EditorForm::FirstFieldId + row;
         field.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
         field.x = 76;
         field.y = static_cast<short>(5 + y);
@@ -160,17 +162,6 @@ DialogTemplate AboutDialog() {
 // drawings' own pixels of that grey are drawn one step darker, so that they stay visible.
 constexpr std::uint32_t ToolbarGround = 0xC0C0C0;
 constexpr std::uint32_t ToolbarGroundInDrawing = 0xBFBFBF;
-
-Bitmap ToBitmap(const editor_resources::Image& image, bool keepAlpha) {
-    Bitmap bitmap;
-    bitmap.width = image.width;
-    bitmap.height = image.height;
-    bitmap.pixels.reserve(image.argb.size());
-    for (const std::uint32_t pixel : image.argb) {
-        bitmap.pixels.push_back(keepAlpha ? pixel : pixel & 0xFFFFFFu);
-    }
-    return bitmap;
-}
 
 Bitmap ToolbarStrip() {
     const editor_resources::Image strip = editor_resources::DrawToolbarStrip();

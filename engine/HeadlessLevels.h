@@ -1,47 +1,15 @@
 #pragma once
 
 #include "engine/Board.h"
+#include "engine/LevelRules.h"
 #include "engine/RandomMove.h"
 
 #include <cstdint>
 #include <random>
 
-// The level rules that play control applies, for headless games (tests, benchmarks, tools) that
-// drive the Board with Step alone: when a landing's removals are over, the level follows the
-// score, next bricks take level + 4 colours, and from level 6 on two colours of the well swap.
-class HeadlessLevels {
-public:
-    static constexpr std::int32_t CellsPerLevel = 50;
-
-    // Call after every Step with the phase it returned. True when the step ended a landing and
-    // the well's colours were swapped.
-    bool AfterStep(Board& board, std::int32_t after) {
-        // A landing ends when the next brick is due, whatever it removed; no other step makes
-        // it due.
-        if (after != PhaseNewBrick) {
-            return false;
-        }
-        const std::int32_t reached = board.GetRemovedTotal() / CellsPerLevel + 1;
-        if (reached != level) {
-            level = reached;
-            board.SetNextColourCount(level + 4);
-        }
-        if (level <= 5) {
-            return false;
-        }
-        board.SwapColours();
-        return true;
-    }
-
-    std::int32_t Level() const { return level; }
-
-private:
-    std::int32_t level = 1;
-};
-
 // The player of a headless game: a random move before each step while the brick falls, until a
-// move writes the brick into the well, and the level rules after every step. The moves come from
-// the seed; the board's own draws come from std::rand, which the caller seeds.
+// move writes the brick into the well, and the game's own level rules after every landing. The
+// moves come from the seed; the board's own draws come from std::rand, which the caller seeds.
 class HeadlessPlayer {
 public:
     explicit HeadlessPlayer(unsigned seed) : moves(seed) {}
@@ -62,7 +30,13 @@ public:
         if (before == PhaseLanded) {
             written = false;
         }
-        swapped = levels.AfterStep(board, after);
+        // A landing, its removals included, ends when the next brick is due; no other step makes
+        // it due.
+        swapped = false;
+        if (after == PhaseNewBrick) {
+            levels.AfterRemovals(board);
+            swapped = levels.AfterLanding(board);
+        }
         return after;
     }
 
@@ -73,7 +47,7 @@ public:
 
 private:
     std::minstd_rand moves;
-    HeadlessLevels levels;
+    LevelRules levels;
     bool written = false;
     bool swapped = false;
 };

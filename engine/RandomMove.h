@@ -1,27 +1,23 @@
 #pragma once
 
 #include "engine/Board.h"
+#include "engine/BrickMove.h"
 
-// One of a player's moves on the falling brick, chosen by the low bits of choice: left, right,
-// cycle, step down, drop, or nothing. Headless games (tests, benchmarks, tools) play with it.
-// Returns true when the move wrote the brick into the well.
-inline bool ApplyRandomMove(Board& board, unsigned choice) {
-    switch (choice % 6) {
-    case 0:
-        board.MoveLeft();
-        return false;
-    case 1:
-        board.MoveRight();
-        return false;
-    case 2:
-        board.CycleColours(true);
-        return false;
-    case 3:
-        return !board.StepDown();
-    case 4:
-        board.HardDrop();
-        return true;
-    default:
-        return false;
+#include <optional>
+
+// A player's move on the falling brick chosen by the low bits of choice: one of the five moves,
+// or (one time in six) none. Headless games (tests, benchmarks, tools) play with it.
+inline std::optional<BrickMove> RandomMoveOf(unsigned choice) {
+    constexpr unsigned choices = BrickMoves.size() + 1;
+    const unsigned index = choice % choices;
+    if (index == BrickMoves.size()) {
+        return std::nullopt;
     }
+    return BrickMoves[index];
+}
+
+// Makes the move that choice picks. True when it wrote the brick into the well.
+inline bool ApplyRandomMove(Board& board, unsigned choice) {
+    const std::optional<BrickMove> move = RandomMoveOf(choice);
+    return move && ApplyMove(board, *move).written;
 }

@@ -1,7 +1,8 @@
 // Feeds arbitrary pack files to the INI reader and writer, and to the reference reader that
 // decodes every byte: both must read the same values and save the same bytes. Input: one byte
-// choosing the section and key, one byte giving the length of the value that follows, then the
-// file's bytes. Every file lives in a private temporary folder, removed at exit.
+// choosing the section and key, one byte giving the length in bytes of the value that follows
+// (below 128 the byte itself, above it in steps of four up to 636, past the 259-character limit),
+// then the file's bytes. Every file lives in a private temporary folder, removed at exit.
 #include "tests/texts/ReferenceProfile.h"
 #include "texts/ProfileString.h"
 #include "texts/TextCodec.h"
@@ -111,7 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::array<std::u16string_view, 4> Keys{u"START", u"K", u"Zobrel", u"ZOBREL"};
     const std::u16string_view section = Sections[data[0] % Sections.size()];
     const std::u16string_view key = Keys[(data[0] / Sections.size()) % Keys.size()];
-    const std::size_t valueSize = std::min<std::size_t>(data[1] % 64, size - 2);
+    const std::size_t lengthByte = data[1];
+    const std::size_t valueSize =
+        std::min(lengthByte < 128 ? lengthByte : 128 + 4 * (lengthByte - 128), size - 2);
     const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
     std::u16string value = texts::DecodeUtf8(input.substr(0, valueSize));
     const std::string_view fileBytes = input.substr(valueSize);

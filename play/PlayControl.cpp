@@ -37,10 +37,9 @@ bool PlayControl::SetRunning(bool run) {
     Play(run ? SoundStart : SoundCancel, false);
     host.StopGameTimer();
     if (run) {
-        interval = StartInterval;
-        level = 1;
+        levels = LevelRules{};
         host.TakeFocus();
-        host.StartGameTimer(interval);
+        host.StartGameTimer(levels.Interval());
     }
     return true;
 }
@@ -53,7 +52,7 @@ bool PlayControl::SetPaused(bool pause) {
     if (pause) {
         host.StopGameTimer();
     } else {
-        host.StartGameTimer(interval);
+        host.StartGameTimer(levels.Interval());
     }
     return true;
 }
@@ -132,8 +131,8 @@ void PlayControl::TickLanded() {
         Show();
         TickClear();
     }
-    if (Has(Progressive) && level > 5) {
-        board->SwapColours();
+    if (Has(Progressive)) {
+        levels.AfterLanding(*board);
     }
 }
 
@@ -166,22 +165,9 @@ void PlayControl::TickCollapse() {
     } while (phase == PhaseCollapse || phase == PhaseChainClear);
     Notify(NOTIFY_SCORE, board->GetRemovedTotal() - removedAtStart);
     if (Has(Progressive)) {
-        UpdateLevel();
+        levels.AfterRemovals(*board);
     }
-    host.StartGameTimer(interval);
-}
-
-void PlayControl::UpdateLevel() {
-    const std::int32_t reached = board->GetRemovedTotal() / CellsPerLevel + 1;
-    if (reached == level) {
-        return;
-    }
-    level = reached;
-    board->SetNextColourCount(level + 4);
-    // One step per level change, however many levels the sequence passed.
-    if (level > 4) {
-        interval = (interval >> 1) + (interval >> 2);
-    }
+    host.StartGameTimer(levels.Interval());
 }
 
 void PlayControl::TickGameOver() {
@@ -200,43 +186,26 @@ bool PlayControl::OnKeyDown(std::uintptr_t keyCode) {
         return false;
     }
     const std::uint32_t key = keyCode & 0xFFFF;
-    switch (key) {
-    case VK_SPACE:
-        board->HardDrop();
-        host.Invalidate();
-        break;
-    case VK_LEFT:
-        if (board->MoveLeft()) {
-            host.Invalidate();
+    bool dropped = false;
+    for (const auto& [move, moveKey] : MoveKeys) {
+        if (moveKey == key) {
+            const MoveResult result = ApplyMove(*board, move);
+            if (result.changed) {
+                host.Invalidate();
+            }
+            brickWritten = result.written;
+            dropped = move == BrickMove::Drop;
+            break;
         }
-        break;
-    case VK_UP:
-        board->CycleColours(true);
-        host.Invalidate();
-        break;
-    case VK_RIGHT:
-        if (board->MoveRight()) {
-            host.Invalidate();
-        }
-        break;
-    case VK_DOWN:
-        if (board->StepDown()) {
-            host.Invalidate();
-        } else {
-            brickWritten = true;
-        }
-        break;
-    default:
-        break;
     }
     Show();
-    if (key == VK_SPACE) {
+    if (dropped) {
         // The landing is played out within this key press instead of at the next tick.
         host.StopGameTimer();
         board->Step();
         host.SendTimerNow();
         if (Has(Running)) {
-            host.StartGameTimer(interval);
+            host.StartGameTimer(levels.Interval());
         }
     }
     return true;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "engine/Board.h"
+#include "engine/BrickMove.h"
+#include "engine/LevelRules.h"
+#include "play/GameSoundIds.h"
 #include "play/PlayHost.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 // The notification posted to the game view's parent, with one of the codes below in wParam.
 inline constexpr std::uint32_t WM_GAMENOTIFY = 0x8000 + 2;
@@ -40,10 +44,8 @@ public:
     };
 
     static constexpr std::uintptr_t GameTimerId = 1;
-    static constexpr std::int32_t StartInterval = 1000;
     static constexpr std::int32_t LandingPause = 400;
     static constexpr std::int32_t CollapsePause = 200;
-    static constexpr std::int32_t CellsPerLevel = 50;
 
     // Virtual-key codes of the keys the game answers.
     static constexpr std::uint32_t VK_SPACE = 0x20;
@@ -51,6 +53,24 @@ public:
     static constexpr std::uint32_t VK_UP = 0x26;
     static constexpr std::uint32_t VK_RIGHT = 0x27;
     static constexpr std::uint32_t VK_DOWN = 0x28;
+
+    // The key of each move: the one table that the keyboard, the gamepad and the benchmarks
+    // share.
+    static constexpr std::array<std::pair<BrickMove, std::uint32_t>, 5> MoveKeys{{
+        {BrickMove::Left, VK_LEFT},
+        {BrickMove::Right, VK_RIGHT},
+        {BrickMove::Cycle, VK_UP},
+        {BrickMove::Down, VK_DOWN},
+        {BrickMove::Drop, VK_SPACE},
+    }};
+    static constexpr std::uint32_t KeyOf(BrickMove move) {
+        for (const auto& [each, key] : MoveKeys) {
+            if (each == move) {
+                return key;
+            }
+        }
+        return 0;
+    }
 
     // Throws std::bad_alloc when the Board cannot be allocated.
     PlayControl(PlayHost& host, std::uint32_t notifyMessage, bool progressive);
@@ -83,8 +103,8 @@ public:
     bool IsBrickVisible() const { return Has(BrickVisible); }
     bool IsGridShown() const { return Has(ShowGrid); }
     bool IsSoundOn() const { return Has(SoundOn); }
-    std::int32_t GetInterval() const { return interval; }
-    std::int32_t GetLevel() const { return level; }
+    std::int32_t GetInterval() const { return levels.Interval(); }
+    std::int32_t GetLevel() const { return levels.Level(); }
     std::uint32_t GetNotifyMessage() const { return notifyMessage; }
     // The six sound resource ids in slot order, the order in which the view loads them.
     const std::array<std::uint32_t, 6>& GetSoundIds() const { return sounds; }
@@ -102,16 +122,17 @@ private:
     void TickClear();
     void TickCollapse();
     void TickGameOver();
-    void UpdateLevel();
 
     PlayHost& host;
     std::unique_ptr<Board> board;
     std::uint32_t notifyMessage;
     std::uint8_t flags;
-    std::int32_t interval = StartInterval;
-    std::int32_t level = 1;
+    LevelRules levels;
     std::int32_t removedAtStart = 0;
-    std::array<std::uint32_t, 6> sounds{131, 134, 136, 135, 132, 133};
+    std::array<std::uint32_t, 6> sounds{
+        game_resources::SoundStartId,    game_resources::SoundCancelId,
+        game_resources::SoundRemoveId,   game_resources::SoundLandId,
+        game_resources::SoundGameOverId, game_resources::SoundAfterGameOverId};
     // Set when the down arrow wrote a blocked brick into the well: moving it now would leave a
     // copy of its colours behind, so it answers no key until the tick that lands it.
     bool brickWritten = false;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice and checks that both builds are the same file, checks it with
-# lintian (no error, no warning), installs it with
-# apt-get as a user would, starts the installed game under Xvfb until its window shows, checks
-# its menu entries and manual pages, and purges the package again, checking that none of its
-# files is left behind. Needs root: it installs into the system.
+# Builds the Debian package twice, under umask 022 and 077, and checks that both builds are the
+# same file, checks it with lintian (no error, no warning), installs it with apt-get as a user
+# would, starts the installed game under Xvfb until its window shows, checks its menu entries and
+# manual pages, and purges the package again, checking that none of its files is left behind.
+# Needs root: it installs into the system.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,29 +13,32 @@ fail() {
 }
 [ "$(id -u)" -eq 0 ] || fail "installing the package needs root"
 
-first=$(mktemp)
-trap 'rm -f "$first"' EXIT
-deb=$(scripts/package.sh | tail -n 1)
-cp "$deb" "$first"
-deb=$(scripts/package.sh | tail -n 1)
-if ! cmp -s "$first" "$deb"; then
-  diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$deb") >&2 || true
-  fail "two builds of the same commit give different packages"
-fi
-rm -f "$first"
-echo "two builds give the same package: $(sha256sum "$deb" | cut -d' ' -f1)"
-lintian --allow-root --pedantic --fail-on error,warning "$deb" || fail "lintian"
-echo "lintian: no error, no warning"
-
+# Everything the check writes goes into its own folder, lintian's scratch files too.
 apt=(apt-get -y -q -o DPkg::Lock::Timeout=600)
 export DEBIAN_FRONTEND=noninteractive
 work=$(mktemp -d)
 installed=false
+pids=()
 cleanup() {
+  kill "${pids[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
   if $installed; then "${apt[@]}" purge zobrel >/dev/null 2>&1 || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The builder's umask must not reach the package: one build under the usual 022, one under 077.
+first="$work/first.deb"
+deb=$(umask 022 && scripts/package.sh | tail -n 1)
+cp "$deb" "$first"
+deb=$(umask 077 && scripts/package.sh | tail -n 1)
+if ! cmp -s "$first" "$deb"; then
+  diff <(dpkg-deb -c "$first") <(dpkg-deb -c "$deb") >&2 || true
+  fail "two builds of the same commit, under umask 022 and 077, give different packages"
+fi
+echo "two builds give the same package: $(sha256sum "$deb" | cut -d' ' -f1)"
+TMPDIR="$work" lintian --allow-root --pedantic --fail-on error,warning "$deb" || fail "lintian"
+echo "lintian: no error, no warning"
 
 "${apt[@]}" install "$(realpath "$deb")" >"$work/apt.log" 2>&1 || fail "apt-get install: $(cat "$work/apt.log")"
 installed=true
@@ -66,21 +69,16 @@ done
 # session), in a folder and with a home of its own.
 mkdir -p "$work/home" "$work/runtime" "$work/cwd"
 chmod 700 "$work/runtime"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=":$(head -n 1 "$work/display")"
+# shellcheck source=tests/e2e/display.sh
+. tests/e2e/display.sh
+start_display 1024x768x24 pids || fail "Xvfb did not start"
 (cd "$work/cwd" && env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$work/home" \
-   XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" LANG=C.UTF-8 SDL_AUDIODRIVER=dummy \
+   XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$DISPLAY" LANG=C.UTF-8 SDL_AUDIODRIVER=dummy \
    ZobrelGame >"$work/game.log" 2>&1) &
 game=$!
-window=$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --name '^Velk Zobrel' |
-         head -n 1) || true
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velk Zobrel' | head -n 1) || true
 kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
-kill "$xvfb"
-wait "$xvfb" 2>/dev/null || true
 [ -n "$window" ] || fail "the installed game showed no window: $(cat "$work/game.log")"
 echo "the installed game showed its window"
 

@@ -1,6 +1,7 @@
 #include "shell/AppFrame.h"
 
 #include "platform/resources/ResourceTable.h"
+#include "platform/windows/ClassRegistration.h"
 #include "platform/windows/StatusBar.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowOperations.h"
@@ -72,19 +73,12 @@ AppFrame::~AppFrame() {
 }
 
 HWND AppFrame::CreateFrame() {
-    WNDCLASSEXW known{};
-    if (!GetClassInfoExW(nullptr, ClassName, &known)) {
-        WNDCLASSEXW windowClass{};
-        windowClass.style = 0;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = COLOR_WINDOW + 1;
-        windowClass.hIcon = static_cast<HICON>(
-            LoadImageW(nullptr, 128, IMAGE_ICON, IconLarge, IconLarge, LR_DEFAULTCOLOR));
-        windowClass.hIconSm = static_cast<HICON>(
-            LoadImageW(nullptr, 128, IMAGE_ICON, IconSmall, IconSmall, LR_DEFAULTCOLOR));
-        windowClass.lpszClassName = ClassName;
-        RegisterClassExW(&windowClass);
-    }
+    EnsureWindowClass(ClassName, 0, [] {
+        return ClassIcons{static_cast<HICON>(LoadImageW(nullptr, 128, IMAGE_ICON, IconLarge,
+                                                        IconLarge, LR_DEFAULTCOLOR)),
+                          static_cast<HICON>(LoadImageW(nullptr, 128, IMAGE_ICON, IconSmall,
+                                                        IconSmall, LR_DEFAULTCOLOR))};
+    });
     const std::u16string text = LoadString(TitleStringId, 256);
     return CreateEx(FrameExStyle, ClassName, text.c_str(), FrameStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, CW_USEDEFAULT, nullptr, 0);

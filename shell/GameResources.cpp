@@ -39,17 +39,6 @@ constexpr StringResource Strings[] = {
     {61203, u"Activate Task List"},
 };
 
-Bitmap ToBitmap(const game_resources::Image& image) {
-    Bitmap bitmap;
-    bitmap.width = image.width;
-    bitmap.height = image.height;
-    bitmap.pixels.reserve(image.argb.size());
-    for (std::uint32_t pixel : image.argb) {
-        bitmap.pixels.push_back(pixel & 0x00FFFFFFu);
-    }
-    return bitmap;
-}
-
 DialogTemplate AboutTemplate() {
     DialogTemplate about;
     about.style = 0x80C800C0;
@@ -79,10 +68,11 @@ void RegisterGameResources(const GameOptions& options) {
     }
     // The windows take the icon at 32 and 16 pixels; the desktop's larger sizes are installed as
     // icon files.
-    RegisterIconResource(game_resources::GameIconId, {WindowIconSize, SmallIconSize},
-                         [](int size) { return ToBitmap(game_resources::DrawGameIcon(size)); });
+    RegisterIconResource(game_resources::GameIconId, {WindowIconSize, SmallIconSize}, [](int size) {
+        return ToBitmap(game_resources::DrawGameIcon(size), false);
+    });
     RegisterBitmapResource(game_resources::AboutPictureId,
-                           [] { return ToBitmap(game_resources::DrawAboutPicture()); });
+                           [] { return ToBitmap(game_resources::DrawAboutPicture(), false); });
     RegisterDialogResource(100, AboutTemplate());
     RegisterTileResources(options.shapes ? TileLook::Shapes : TileLook::Plain);
     for (std::uint16_t id : game_resources::GameSoundIds) {

@@ -8,20 +8,21 @@
 
 namespace {
 
+// The move each button makes; its key comes from the game's own table of keys.
 WPARAM KeyOf(GamepadButton button) {
     switch (button) {
     case GamepadButton::Left:
-        return VK_LEFT;
+        return PlayControl::KeyOf(BrickMove::Left);
     case GamepadButton::Right:
-        return VK_RIGHT;
+        return PlayControl::KeyOf(BrickMove::Right);
     case GamepadButton::Down:
-        return VK_DOWN;
+        return PlayControl::KeyOf(BrickMove::Down);
     case GamepadButton::Up:
     case GamepadButton::X:
     case GamepadButton::Y:
-        return VK_UP;
+        return PlayControl::KeyOf(BrickMove::Cycle);
     case GamepadButton::A:
-        return VK_SPACE;
+        return PlayControl::KeyOf(BrickMove::Drop);
     default:
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "platform/windows/Accessibility.h"
+#include "platform/windows/ClassRegistration.h"
 #include "platform/windows/Styles.h"
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
@@ -96,15 +97,7 @@ MainFrame::~MainFrame() {
 }
 
 HWND MainFrame::CreateMain(HWND parent, DWORD style, DWORD exStyle) {
-    WNDCLASSEXW known{};
-    if (!GetClassInfoExW(nullptr, ClassName, &known)) {
-        WNDCLASSEXW windowClass{};
-        windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = COLOR_WINDOW + 1;
-        windowClass.lpszClassName = ClassName;
-        RegisterClassExW(&windowClass);
-    }
+    EnsureWindowClass(ClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
     return CreateEx(exStyle, ClassName, u"", style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     CW_USEDEFAULT, parent, 0);
 }

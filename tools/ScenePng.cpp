@@ -1,4 +1,5 @@
 #include "engine/Board.h"
+#include "engine/HeadlessLevels.h"
 #include "platform/drawing/GdiHandles.h"
 #include "platform/drawing/PngFile.h"
 #include "view/GameSurfaces.h"
@@ -8,8 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-// Plays a seeded game without a display, steering the brick at random, and writes the scene and
-// the preview as they stand after the last step: for the README and for looking at.
+// Plays a seeded game without a display, moving the brick at random as the other headless games
+// do, and writes the scene and the preview as they stand after the last step: for the README and
+// for looking at.
 
 namespace {
 
@@ -28,27 +30,14 @@ int PlayAndSave(const std::string& folder, unsigned seed, unsigned long steps) {
     surfaces.CreateSurfaces(screen.Get(), 0);
     board.Reset(5);
 
+    HeadlessPlayer player(seed);
     unsigned long played = 0;
     for (; played < steps && board.GetPhase() != PhaseGameOver; ++played) {
         const bool entering = board.GetPhase() == PhaseNewBrick;
-        board.Step();
+        player.Move(board);
+        player.Step(board);
         if (entering && board.GetPhase() == PhaseFalling) {
             surfaces.DrawNextBrick();
-        }
-        if (board.GetPhase() == PhaseFalling) {
-            switch (std::rand() % 4) {
-            case 0:
-                board.MoveLeft();
-                break;
-            case 1:
-                board.MoveRight();
-                break;
-            case 2:
-                board.CycleColours(true);
-                break;
-            default:
-                break;
-            }
         }
     }
     const bool falling = board.GetPhase() == PhaseFalling;

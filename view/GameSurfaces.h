@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/GdiHandles.h"
+#include "play/PlayControl.h"
 
 #include <array>
 #include <cstdint>
@@ -12,9 +13,9 @@ class Board;
 // preview into them from the Board's queries. Every picture is made of whole-tile block copies.
 class GameSurfaces {
 public:
-    // The bits of the view's flag byte that painting reads.
-    static constexpr std::uint8_t BrickVisible = 0x04;
-    static constexpr std::uint8_t ShowGrid = 0x10;
+    // The bits of play control's flag byte that painting reads.
+    static constexpr std::uint8_t BrickVisible = PlayControl::BrickVisible;
+    static constexpr std::uint8_t ShowGrid = PlayControl::ShowGrid;
 
     static constexpr int SceneWidth = 400;
     static constexpr int SceneHeight = 640;

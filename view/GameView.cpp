@@ -2,6 +2,7 @@
 
 #include "platform/drawing/Drawing.h"
 #include "platform/sound/Sound.h"
+#include "platform/windows/ClassRegistration.h"
 #include "platform/windows/WindowOperations.h"
 #include "play/PlayControl.h"
 
@@ -41,15 +42,7 @@ GameView::~GameView() {
 }
 
 HWND GameView::CreateView(HWND parent, const RECT& rect, DWORD style, DWORD exStyle, UINT id) {
-    WNDCLASSEXW known{};
-    if (!GetClassInfoExW(nullptr, ClassName, &known)) {
-        WNDCLASSEXW windowClass{};
-        windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = COLOR_WINDOW + 1;
-        windowClass.lpszClassName = ClassName;
-        RegisterClassExW(&windowClass);
-    }
+    EnsureWindowClass(ClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
     targetSize = {rect.right - rect.left, rect.bottom - rect.top};
     return Create(ClassName, parent, rect, ClassName, style, exStyle, id);
 }

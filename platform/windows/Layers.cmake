@@ -20,6 +20,7 @@ set(zobrel_windows_core_loop
 
 # Window objects and their widgets, window classes, sent and posted messages, timers.
 set(zobrel_windows_core_objects
+  ClassRegistration.h
   MessageQueue.cpp MessageQueue.h
   WindowClass.cpp WindowClass.h
   WindowObject.cpp WindowObject.h

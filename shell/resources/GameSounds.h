@@ -1,18 +1,13 @@
 #pragma once
 
+#include "play/GameSoundIds.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace game_resources {
 
 // The WAVE resources of the game by id.
-inline constexpr std::uint16_t SoundStartId = 131;
-inline constexpr std::uint16_t SoundGameOverId = 132;
-inline constexpr std::uint16_t SoundAfterGameOverId = 133;
-inline constexpr std::uint16_t SoundCancelId = 134;
-inline constexpr std::uint16_t SoundLandId = 135;
-inline constexpr std::uint16_t SoundRemoveId = 136;
-
 inline constexpr std::uint16_t GameSoundIds[] = {
     SoundStartId, SoundGameOverId, SoundAfterGameOverId, SoundCancelId, SoundLandId, SoundRemoveId};
 

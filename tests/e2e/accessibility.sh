@@ -42,11 +42,8 @@ well='canvas|Velk Zobrel 1\.0|showing'
 controls_named='frame,dialog,push button,check box,label,text,canvas,status bar'
 
 cd "$work/run"
-"$game" >"$work/game.log" 2>&1 &
-game_pid=$!
-session_pids+=("$game_pid")
-appears "$game_title" || fail "no game window"
-frame="$(only_window "$game_title")"
+start_program "$game" game "$game_title"
+game_pid=$started_pid frame=$started_window
 focus "$frame" || fail "the game did not take the focus"
 
 tree expect ZobrelGame 30 --named "$controls_named" \
@@ -107,11 +104,8 @@ xdotool key ctrl+q
 expect_exit "$game_pid" "the game after Ctrl+Q"
 
 editor_title='^Velk Zobrel Customizer 1\.0 - '
-"$editor" >"$work/editor.log" 2>&1 &
-editor_pid=$!
-session_pids+=("$editor_pid")
-appears "$editor_title" || fail "no editor window"
-frame="$(only_window "$editor_title")"
+start_program "$editor" editor "$editor_title"
+editor_pid=$started_pid frame=$started_window
 focus "$frame" || fail "the editor did not take the focus"
 # Each of the eleven fields by the label before it.
 fields=()

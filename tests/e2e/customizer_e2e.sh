@@ -7,7 +7,8 @@ set -euo pipefail
 program="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d)"
-trap 'kill "${editor_pid:-}" "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+pids=()
+trap 'kill "${editor_pid:-}" "${pids[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
   echo "FAILED: $*" >&2
@@ -15,20 +16,12 @@ fail() {
   exit 1
 }
 
+# shellcheck source=display.sh
+. "$here/display.sh"
 # Polls a command for up to ten seconds.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-# The server picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+wait_for() { poll_for 10 "$@"; }
+start_display 1280x1024x24 pids || fail "Xvfb did not start"
+export QT_QPA_PLATFORM=xcb
 # A home, configuration and runtime folder of the run's own, gone with it.
 mkdir -m 700 "$work/home" "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \

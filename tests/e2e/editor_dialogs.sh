@@ -31,11 +31,8 @@ press_frame_keys() {
 }
 
 cd "$work/run"
-"$program" >"$work/editor.log" 2>&1 &
-editor_pid=$!
-session_pids+=("$editor_pid")
-appears "$frame_title" || fail "no editor window"
-frame="$(only_window "$frame_title")"
+start_program "$program" editor "$frame_title"
+editor_pid=$started_pid frame=$started_window
 focus "$frame" || fail "the editor did not take the focus"
 
 # The first window: the form fits, so no scroll bar is drawn along its right or bottom edge.

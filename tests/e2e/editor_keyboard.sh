@@ -48,11 +48,8 @@ save_as_over() {
 }
 
 cd "$work/run"
-"$program" >"$work/editor.log" 2>&1 &
-editor_pid=$!
-session_pids+=("$editor_pid")
-appears "$frame_title" || fail "no editor window"
-frame="$(only_window "$frame_title")"
+start_program "$program" editor "$frame_title"
+editor_pid=$started_pid frame=$started_window
 # The new window gets the keyboard from the window manager, its first field the focus.
 keyboard_in "$frame" || fail "the editor did not get the keyboard"
 sleep 0.3

@@ -10,8 +10,11 @@ fail() {
     exit 1
 }
 
-# Inside the virtual display.
+# Inside the virtual display, once it answers.
 play_session() {
+    # shellcheck source=display.sh
+    . "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+    poll_for 30 display_answers || fail "display $DISPLAY does not answer"
     cd "$work"
     env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 \
         SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
@@ -71,7 +74,7 @@ mkdir -m 700 "$work/home" "$work/runtime"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
     XDG_RUNTIME_DIR="$work/runtime"
 
-shot=$(xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' \
+shot=$(xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24 -noreset' \
     "$0" "$game" "$close_window" --inside "$work") || fail "the game session failed"
 
 # The picture: the well's 48 wall tiles (their brightest ring is (75, 75, 201)), white empty

@@ -63,11 +63,8 @@ steer() {
 }
 
 cd "$work/run"
-"$program" >"$work/game.log" 2>&1 &
-game_pid=$!
-session_pids+=("$game_pid")
-appears "$game_title" || fail "no game window"
-game="$(only_window "$game_title")"
+start_program "$program" game "$game_title"
+game_pid=$started_pid game=$started_window
 
 about_round Escape
 # Start: the first brick enters a second later.

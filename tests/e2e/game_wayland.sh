@@ -16,14 +16,9 @@ fail() {
     exit 1
 }
 
-wait_for() {
-    local i
-    for i in $(seq 300); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=display.sh
+. "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+wait_for() { poll_for 30 "$@"; }
 
 game=$(realpath "$1")
 editor=$(realpath "$2")
@@ -44,11 +39,7 @@ mkdir "$work/home" "$work/cwd"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 unset WAYLAND_DISPLAY
 
-Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+start_display 1024x900x24 pids || fail "Xvfb did not start"
 
 # --debug lets weston-screenshooter read the output back.
 socket=zobrel-e2e

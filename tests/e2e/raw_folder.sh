@@ -26,11 +26,8 @@ expect_exit "$game_pid" "the game"
 
 frame_title='^Velk Zobrel Customizer 1\.0 - '
 dialog_title='^Open Velk Zobrel Language Pack File$'
-"$editor" >"$work/editor.log" 2>&1 &
-editor_pid=$!
-session_pids+=("$editor_pid")
-appears "$frame_title" || fail "no editor window"
-frame="$(only_window "$frame_title")"
+start_program "$editor" editor "$frame_title"
+editor_pid=$started_pid frame=$started_window
 focus "$frame" || fail "the editor did not take the focus"
 
 # Tab from the first field to the Start field, then Ctrl+S: the pack of the working folder.

@@ -17,14 +17,10 @@ fail() {
   exit 1
 }
 
+# shellcheck source=display.sh
+. "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 # Polls a command for up to ten seconds.
-wait_for() {
-  for _ in $(seq 200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+wait_for() { poll_for 10 "$@"; }
 
 mkdir -p "$work/home" "$work/config" "$work/cache" "$work/runtime" "$work/tmp" "$work/run"
 chmod 700 "$work/runtime"
@@ -35,14 +31,8 @@ unset WAYLAND_DISPLAY
 # Under the leak checker: the desktop's libraries keep some memory until the process ends.
 export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-Xvfb -displayfd 3 -screen 0 ${SESSION_SCREEN:-1280x1024x24} -nolisten tcp 3>"$work/display" 2>/dev/null &
-session_pids+=($!)
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-session_pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for wm_running || fail "openbox did not start"
+start_display "${SESSION_SCREEN:-1280x1024x24}" session_pids || fail "Xvfb did not start"
+start_openbox session_pids || fail "openbox did not start"
 
 # The id of the one visible window whose title matches, once there is exactly one.
 only_window() {
@@ -52,6 +42,15 @@ only_window() {
 }
 window_count() {
   xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
+}
+# start_program PROGRAM NAME TITLE: starts PROGRAM in the current folder, its output in
+# $work/NAME.log, and once its one window titled TITLE is up sets started_pid and started_window.
+start_program() {
+  "$1" >"$work/$2.log" 2>&1 &
+  started_pid=$!
+  session_pids+=("$started_pid")
+  appears "$3" || fail "no $2 window"
+  started_window="$(only_window "$3")"
 }
 # Waits until the window has the keyboard focus (the window manager grants it).
 focus() {

@@ -4,14 +4,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <limits>
 #include <random>
 #include <vector>
 
 namespace {
 
-// The match search as it was first written, line by line, kept here as the reference that the
-// engine's search must agree with on every well: the same marks and the same answer.
+// The rule of matches written out cell by cell, apart from the engine's search, as the reference
+// it must agree with on every well: the same marks and the same answer. A line runs through the
+// well's interior in one of four directions (right, down, down-right, down-left) and ends in the
+// border cell after it. Every run of one colour along a line with three or more cells inside the
+// well is marked, all of it, the border cell at its end included.
 struct ReferenceWell {
     std::int32_t width;
     std::int32_t height;
@@ -30,99 +32,61 @@ struct ReferenceWell {
 
     static bool IsColour(std::uint8_t value) { return value != Empty && value != Wall; }
 
-    std::uint8_t& Cell(std::int32_t x, std::int32_t y) {
-        return cells[static_cast<std::size_t>(x + y * (width + 2))];
+    std::size_t At(std::int32_t x, std::int32_t y) const {
+        return static_cast<std::size_t>(x + y * (width + 2));
+    }
+    std::uint8_t& Cell(std::int32_t x, std::int32_t y) { return cells[At(x, y)]; }
+
+    bool Inside(std::int32_t x, std::int32_t y) const {
+        return x >= 1 && x <= width && y >= 1 && y <= height;
     }
 
-    bool ScanLine(std::int32_t x, std::int32_t y, std::int32_t stepX, std::int32_t stepY,
-                  std::int32_t starts) {
-        std::int32_t cellsInGrid = std::numeric_limits<std::int32_t>::max();
-        if (stepX > 0) {
-            cellsInGrid = width + 2 - x;
-        } else if (stepX < 0) {
-            cellsInGrid = x + 1;
-        }
-        if (stepY > 0) {
-            cellsInGrid = std::min(cellsInGrid, height + 2 - y);
-        }
-        const std::ptrdiff_t stride = stepX + stepY * static_cast<std::ptrdiff_t>(width + 2);
-        const std::ptrdiff_t origin = x + y * static_cast<std::ptrdiff_t>(width + 2);
-        const std::uint8_t* line = cells.data() + origin;
-        std::uint8_t* lineMarks = marks.data() + origin;
+    bool FindMatches() {
+        struct Step {
+            std::int32_t dx;
+            std::int32_t dy;
+        };
+        constexpr Step directions[] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
         bool found = false;
-        std::int32_t p = 0;
-        while (p < starts) {
-            const std::uint8_t value = line[p * stride];
-            if (!IsColour(value)) {
-                ++p;
-                continue;
-            }
-            std::int32_t q = p + 1;
-            while (q < cellsInGrid && line[q * stride] == value) {
-                ++q;
-            }
-            if (q - p >= 3) {
-                for (std::int32_t k = p; k < q; ++k) {
-                    lineMarks[k * stride] = Marked;
+        for (const Step step : directions) {
+            for (std::int32_t y = 1; y <= height; ++y) {
+                for (std::int32_t x = 1; x <= width; ++x) {
+                    if (Inside(x - step.dx, y - step.dy)) {
+                        continue; // not the first cell of its line
+                    }
+                    std::vector<std::size_t> line;
+                    std::int32_t cx = x;
+                    std::int32_t cy = y;
+                    while (Inside(cx, cy)) {
+                        line.push_back(At(cx, cy));
+                        cx += step.dx;
+                        cy += step.dy;
+                    }
+                    const std::size_t inside = line.size();
+                    line.push_back(At(cx, cy));
+                    found = MarkRuns(line, inside) || found;
                 }
-                found = true;
             }
-            p = q;
         }
         return found;
     }
 
-    bool ScanDownRight(std::int32_t a, std::int32_t b) {
-        const std::int64_t d = static_cast<std::int64_t>(a) - b;
-        const std::int64_t x = d > 0 ? d + 1 : 1;
-        const std::int64_t y = d > 0 ? 1 : 1 - d;
-        const std::int64_t starts = std::min<std::int64_t>(width - 1 - x, height - 1 - y);
-        return starts > 0 && ScanLine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), 1,
-                                      1, static_cast<std::int32_t>(starts));
-    }
-
-    bool ScanDownLeft(std::int32_t a, std::int32_t b) {
-        const std::int64_t s = static_cast<std::int64_t>(a) + b - 1;
-        const std::int64_t x = s <= width ? s : width;
-        const std::int64_t y = s <= width ? 1 : s - width + 1;
-        const std::int64_t starts = std::min<std::int64_t>(x - 2, height - 1 - y);
-        return starts > 0 && ScanLine(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y),
-                                      -1, 1, static_cast<std::int32_t>(starts));
-    }
-
-    std::int32_t TopmostOccupiedRow() {
-        std::int32_t y = 1;
-        while (y <= height) {
-            for (std::int32_t x = 1; x <= width; ++x) {
-                if (Cell(x, y) != Empty) {
-                    return y;
-                }
-            }
-            ++y;
-        }
-        return y;
-    }
-
-    bool FindMatches() {
+    // The line's cells by index, the first `inside` of them inside the well.
+    bool MarkRuns(const std::vector<std::size_t>& line, std::size_t inside) {
         bool found = false;
-        const std::int32_t top = TopmostOccupiedRow();
-        for (std::int32_t y = top; y <= height; ++y) {
-            found = ScanLine(1, y, 1, 0, width - 2) || found;
-        }
-        for (std::int32_t x = 1; x <= width; ++x) {
-            found = ScanLine(x, top, 0, 1, height - 1 - top) || found;
-        }
-        for (std::int32_t x = 1; x <= width - 2; ++x) {
-            found = ScanDownRight(x, 1) || found;
-        }
-        for (std::int32_t y = 2; y <= height - 2; ++y) {
-            found = ScanDownRight(1, y) || found;
-        }
-        for (std::int32_t x = 3; x <= width; ++x) {
-            found = ScanDownLeft(x, 1) || found;
-        }
-        for (std::int32_t y = 2; y <= height - 2; ++y) {
-            found = ScanDownLeft(width, y) || found;
+        for (std::size_t first = 0; first < line.size();) {
+            const std::uint8_t value = cells[line[first]];
+            std::size_t end = first + 1;
+            while (end < line.size() && cells[line[end]] == value) {
+                ++end;
+            }
+            if (IsColour(value) && std::min(end, inside) >= first + 3) {
+                for (std::size_t k = first; k < end; ++k) {
+                    marks[line[k]] = Marked;
+                }
+                found = true;
+            }
+            first = end;
         }
         return found;
     }

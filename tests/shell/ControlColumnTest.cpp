@@ -50,16 +50,10 @@ std::u16string StatusBarText(GameWindow& game) {
 TEST(ControlColumn, ShowsTheEnglishDefaultsAfterStartUp) {
     GameWindow game(7, true);
     const auto& c = game.Controls();
-    EXPECT_EQ(GameWindow::TextOf(game.Frame().m_hWnd), u"Velk Zobrel 1.0");
-    EXPECT_EQ(GameWindow::TextOf(c.startButton), u"Start");
-    EXPECT_EQ(GameWindow::TextOf(c.cancelButton), u"Cancel");
-    EXPECT_EQ(GameWindow::TextOf(c.pauseButton), u"Pause");
-    EXPECT_EQ(GameWindow::TextOf(c.continueButton), u"Continue");
-    EXPECT_EQ(GameWindow::TextOf(c.gridCheck), u"Grid");
-    EXPECT_EQ(GameWindow::TextOf(c.soundCheck), u"Sound");
-    EXPECT_EQ(GameWindow::TextOf(c.showNextCheck), u"Show next brick");
-    EXPECT_EQ(GameWindow::TextOf(c.scoreLabel), u"Score: 0");
-    EXPECT_EQ(GameWindow::TextOf(c.nextLabel), u"Next");
+    EXPECT_EQ(
+        game.TitleAndColumnTexts(),
+        (std::vector<std::u16string>{u"Velk Zobrel 1.0", u"Start", u"Cancel", u"Pause", u"Continue",
+                                     u"Grid", u"Sound", u"Show next brick", u"Score: 0", u"Next"}));
     EXPECT_FALSE(GameWindow::Checked(c.gridCheck));
     EXPECT_TRUE(GameWindow::Checked(c.soundCheck));
     EXPECT_TRUE(GameWindow::Checked(c.showNextCheck));

@@ -17,16 +17,10 @@ TEST(KoreanTexts, TheWindowsSpeakKorean) {
     }
     GameWindow game;
     const auto& c = game.Controls();
-    EXPECT_EQ(GameWindow::TextOf(game.Frame().m_hWnd), u"벨크 조브렐 1.0");
-    EXPECT_EQ(GameWindow::TextOf(c.startButton), u"시작");
-    EXPECT_EQ(GameWindow::TextOf(c.cancelButton), u"취소");
-    EXPECT_EQ(GameWindow::TextOf(c.pauseButton), u"일시정지");
-    EXPECT_EQ(GameWindow::TextOf(c.continueButton), u"계속");
-    EXPECT_EQ(GameWindow::TextOf(c.gridCheck), u"도움선");
-    EXPECT_EQ(GameWindow::TextOf(c.soundCheck), u"소리");
-    EXPECT_EQ(GameWindow::TextOf(c.showNextCheck), u"다음 브릭 보이기");
-    EXPECT_EQ(GameWindow::TextOf(c.scoreLabel), u"점수: 0");
-    EXPECT_EQ(GameWindow::TextOf(c.nextLabel), u"다음 브릭");
+    EXPECT_EQ(game.TitleAndColumnTexts(),
+              (std::vector<std::u16string>{u"벨크 조브렐 1.0", u"시작", u"취소", u"일시정지",
+                                           u"계속", u"도움선", u"소리", u"다음 브릭 보이기",
+                                           u"점수: 0", u"다음 브릭"}));
 
     // The Hangul is drawn: the label shows dark glyph pixels on its background.
     const QImage label = GameWindow::WidgetOf(c.nextLabel)->grab().toImage();

@@ -72,6 +72,16 @@ std::u16string GameWindow::TextOf(HWND window) {
     return buffer;
 }
 
+std::vector<std::u16string> GameWindow::TitleAndColumnTexts() {
+    const MainFrame::Controls& c = Controls();
+    std::vector<std::u16string> texts{TextOf(Frame().m_hWnd)};
+    for (HWND control : {c.startButton, c.cancelButton, c.pauseButton, c.continueButton,
+                         c.gridCheck, c.soundCheck, c.showNextCheck, c.scoreLabel, c.nextLabel}) {
+        texts.push_back(TextOf(control));
+    }
+    return texts;
+}
+
 bool GameWindow::Visible(HWND window) {
     return IsWindowVisible(window) != FALSE;
 }

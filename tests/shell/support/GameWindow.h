@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 class Board;
@@ -36,6 +37,8 @@ public:
 
     static QWidget* WidgetOf(HWND window);
     static std::u16string TextOf(HWND window);
+    // The frame's title, then the texts of the control column from top to bottom.
+    std::vector<std::u16string> TitleAndColumnTexts();
     static bool Visible(HWND window);
     static bool Checked(HWND box);
     // The rectangle of a child in its parent's client coordinates.
