@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -277,9 +278,34 @@ private:
     pid_t server = 0;
 };
 
-// A running game in this process: each iteration presses an arrow on the game view and ends
-// when the key's frame is on the screen (the view composes and presents before it returns).
+// The minimal program's answer to a key: a label as large as the game's view, whose text the
+// key changes and which is painted before the key's handling returns, as the game's view is.
+class MinimalKeyLabel : public QLabel {
+public:
+    MinimalKeyLabel() {
+        resize(400, 620);
+        // The game's window keeps the keyboard.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setText(QStringLiteral("Column 4"));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        column += event->key() == Qt::Key_Left ? -1 : 1;
+        setText(QStringLiteral("Column %1").arg(column));
+        repaint();
+    }
+
+private:
+    int column = 4;
+};
+
+// A running game in this process beside the minimal program's label, in alternate presses: each
+// press of an arrow ends when the key's frame is on the screen (the view composes and presents
+// before it returns; the label paints before it returns).
 void BM_KeyPressToFrame(benchmark::State& state) {
+    MinimalKeyLabel label;
+    label.show();
     AppFrame frame;
     if (frame.CreateFrame() == nullptr) {
         state.SkipWithError("no window");
@@ -293,20 +319,35 @@ void BM_KeyPressToFrame(benchmark::State& state) {
         QTest::qWait(20);
     }
     QWidget* widget = LiveWindow(view.m_hWnd)->widget.data();
+    const auto press = [](QWidget* target, Qt::Key key) {
+        const long long start = MonotonicNanoseconds();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+        return static_cast<double>(MonotonicNanoseconds() - start) / 1e3;
+    };
+    std::vector<double> game;
+    std::vector<double> minimal;
     bool left = true;
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, left ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, left ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
+        const Qt::Key key = left ? Qt::Key_Left : Qt::Key_Right;
+        game.push_back(press(widget, key));
+        minimal.push_back(press(&label, key));
+        state.SetIterationTime(game.back() / 1e6);
         left = !left;
     }
     view.SetRunning(false);
+    state.counters["median_us"] = Median(game);
+    state.counters["minimal_us"] = Median(minimal);
+    state.counters["ratio"] = Median(game) / std::max(1e-9, Median(minimal));
+    summary["key to frame us"] = Median(game);
+    summary["minimal key to frame us"] = Median(minimal);
 }
 
 } // namespace
 
-BENCHMARK(BM_KeyPressToFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPressToFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -360,6 +401,10 @@ int main(int argc, char** argv) {
                         peak / std::max(1.0, summary[minimal + " peak kB"]));
         }
     }
+    std::printf(
+        "key press to frame: game %.0f us, minimal Qt label %.0f us, ratio %.2f (target 1.10)\n",
+        summary["key to frame us"], summary["minimal key to frame us"],
+        summary["key to frame us"] / std::max(1e-9, summary["minimal key to frame us"]));
     std::printf("processor time over 3 s idle: game %.0f us, editor %.0f us, minimal Qt %.0f us\n",
                 summary["game idle cpu us/3s"], summary["editor idle cpu us/3s"],
                 summary["minimal idle cpu us/3s"]);
