@@ -59,7 +59,13 @@ std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t to) {
     while (from + 8 <= to) {
         std::uint64_t word = 0;
         std::memcpy(&word, data + from, sizeof word);
-        if ((hasZeroByte(word ^ (ByteOnes * '\r')) | hasZeroByte(word ^ (ByteOnes * '\n'))) != 0) {
+        const std::uint64_t hits =
+            hasZeroByte(word ^ (ByteOnes * '\r')) | hasZeroByte(word ^ (ByteOnes * '\n'));
+        if (hits != 0) {
+            // The lowest flag marks the first hit exactly: a false one only follows a real one.
+            if constexpr (std::endian::native == std::endian::little) {
+                return from + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+            }
             break;
         }
         from += 8;
