@@ -9,7 +9,8 @@
 #include <vector>
 
 // Each figure has a floor beside it, measured in the same iterations so that both meet the same
-// state of the machine: for the composition a plain copy of as many bytes as it writes; for the
+// state of the machine: for the composition (after a move of the brick, and after a switch of
+// the grid, which redraws every cell) a plain copy of as many bytes as it writes; for the
 // stretch that keeps the width (the display at scale 1), which copies the rows it keeps, the
 // same copy; for the stretches that enlarge, which only write (their source stays in the
 // cache), a plain fill of those bytes; for the preview shrink one read of every source pixel.
@@ -21,9 +22,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t PixelBytes = sizeof(std::uint32_t);
-// One composition writes 112 cells, the whole scene and the three brick cells.
-constexpr std::size_t ComposeBytes =
-    (115 * TileSize * TileSize + GameSurfaces::SceneWidth * GameSurfaces::SceneHeight) * PixelBytes;
+constexpr std::size_t TileBytes = std::size_t{TileSize} * TileSize * PixelBytes;
+// A composition after the brick moved one column writes the blocks it left and entered, two
+// columns of three, and the brick's three cells.
+constexpr std::size_t MoveComposeBytes = (6 + 3) * TileBytes;
+// One after the grid was switched redraws the 112 cells, copies the well's interior and draws
+// the brick's cells.
+constexpr std::size_t WholeComposeBytes = (112 + 112 + 3) * TileBytes;
 
 // Sums the time of the work and of each floor over the iterations, and reports each floor's
 // time per iteration and the work's ratio to it.
@@ -127,20 +132,31 @@ struct Target {
     ~Target() { SelectObject(context.Get(), first); }
 };
 
+// The composition after a key, which moved the brick one column (argument 0), and after the grid
+// was switched, which redraws every cell (argument 1).
 void BM_ComposeScene(benchmark::State& state) {
+    const bool whole = state.range(0) != 0;
+    const std::size_t bytes = whole ? WholeComposeBytes : MoveComposeBytes;
     PlayedWell well;
-    std::vector<std::uint8_t> from(ComposeBytes, 0x5A);
-    std::vector<std::uint8_t> to(ComposeBytes);
+    std::vector<std::uint8_t> from(bytes, 0x5A);
+    std::vector<std::uint8_t> to(bytes);
     Floors floors(state);
+    bool second = false;
     for (auto _ : state) {
+        if (whole) {
+            second = !second;
+        } else {
+            well.board.SetPosition((second = !second) ? 5 : 4, 2);
+        }
+        const std::uint8_t grid = whole && second ? GameSurfaces::ShowGrid : 0;
         floors.TimeWork([&] {
-            well.surfaces.ComposeScene(GameSurfaces::BrickVisible | GameSurfaces::ShowGrid);
+            well.surfaces.ComposeScene(GameSurfaces::BrickVisible | grid);
             benchmark::DoNotOptimize(well.surfaces.SceneContext()->selected->pixels.data());
             benchmark::ClobberMemory();
         });
         floors.TimeFloor(0, [&] { CopyBytes(from, to); });
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ComposeBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     floors.Report(0, "CopyFloor");
 }
 
@@ -198,7 +214,7 @@ void BM_ShrinkPreview(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ComposeScene)->UseManualTime();
+BENCHMARK(BM_ComposeScene)->ArgName("whole")->Arg(0)->Arg(1)->UseManualTime();
 BENCHMARK(BM_StretchScene)
     ->UseManualTime()
     ->Args({400, 620})
