@@ -1,8 +1,9 @@
 // Both programs' start-up to their first painted frame and their peak memory, each beside the
-// smallest Qt Widgets program measured the same way in the same run (target: within 1.3 times
-// of it), on Qt's offscreen platform and on an X server (Xvfb) of the benchmark's own, where the
-// desktop asks the programs for their window icons; the processor time the programs use while
-// idle (it should be none); and the time from a key press to the frame that shows its effect.
+// smallest Qt Widgets program measured the same way in the same run (target: no slower than
+// it, and memory within 1.3 times of it), on Qt's offscreen platform and on an X server (Xvfb) of
+// the benchmark's own, where the desktop asks the programs for their window icons; the processor
+// time the programs use while idle (it should be none); and the time from a key press to the frame
+// that shows its effect.
 //
 // The start-up, memory and idle figures come from child processes: each program exactly as it
 // runs (zobrel_shell_bench_game and zobrel_shell_bench_editor, which report their first frame)
@@ -387,8 +388,9 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string minimal = display.name + " minimal";
-        std::printf("\n%s, medians of %d interleaved runs each (target: ratios within 1.30)\n",
-                    display.name.c_str(), ComparisonRounds);
+        std::printf(
+            "\n%s, medians of %d interleaved runs each (target: start-up ratios within 1.00)\n",
+            display.name.c_str(), ComparisonRounds);
         for (const Program& program : Programs) {
             const std::string key = display.name + " " + program.name;
             const double startup = summary[key + " start-up ms"];
