@@ -6,10 +6,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 // Every figure is also given as a ratio to the floor, run between the figure's own iterations:
-// the plain question underneath a match search, one compare of each interior cell with its
-// neighbour in each of the four directions (right, down and both diagonals down).
+// the plain question underneath a match search, one compare of each cell of the interior rows
+// with its neighbour in each of the four directions (right, down and both diagonals down), in
+// one flat pass in storage order, built with the flags of the engine itself.
 //   Target: a match search within 5 floor passes. The gravity pass and the whole game are
 // reported against the same floor, one pass per gravity pass and per landing.
 namespace {
@@ -18,8 +20,9 @@ constexpr std::int32_t Width = 8;
 constexpr std::int32_t Height = 14;
 constexpr std::int32_t Stride = Width + 2;
 
+// The last blocks of the floor's pass read past the last row: the padding is there for them.
 struct Well {
-    std::uint8_t cells[Stride * (Height + 2)];
+    std::uint8_t cells[Stride * (Height + 2) + 32];
 };
 
 std::uint8_t RunFreeColour(std::int32_t x, std::int32_t y) {
@@ -44,24 +47,35 @@ Well CopyOf(const Board& board) {
     return well;
 }
 
-// Counts the equal neighbours column by column in bytes: a whole row of counts then fits one
-// register, and no column can count more than four per row.
-static_assert(4 * Height < 256);
+// One flat pass over the interior rows in storage order, the walls at their ends included, 16
+// cells at a time in vector registers whatever the optimisation level: the simplest fast loop
+// that asks each cell the match search's question. A lane counts at most 4 per block.
+using CellBlock = std::uint8_t __attribute__((vector_size(16)));
+constexpr std::int32_t FloorBegin = Stride;
+constexpr std::int32_t FloorEnd = Stride * (Height + 1);
+constexpr std::int32_t FloorBlocks = (FloorEnd - FloorBegin + 15) / 16;
+static_assert(4 * FloorBlocks < 256);
+
+CellBlock BlockAt(const std::uint8_t* cells) {
+    CellBlock block;
+    std::memcpy(&block, cells, sizeof block);
+    return block;
+}
 
 std::uint32_t FloorPass(const Well& well) {
-    std::uint8_t equal[Width] = {};
-    for (std::int32_t y = 1; y <= Height; ++y) {
-        const std::uint8_t* row = well.cells + y * Stride + 1;
-        for (std::int32_t x = 0; x < Width; ++x) {
-            const std::uint8_t value = row[x];
-            equal[x] = static_cast<std::uint8_t>(
-                equal[x] + (value == row[x + 1]) + (value == row[x + Stride]) +
-                (value == row[x + Stride + 1]) + (value == row[x + Stride - 1]));
-        }
+    const std::uint8_t* cells = well.cells;
+    CellBlock equal{};
+    for (std::int32_t i = FloorBegin; i < FloorEnd; i += 16) {
+        const CellBlock here = BlockAt(cells + i);
+        // Each comparison is all ones in a lane where it holds.
+        equal -= reinterpret_cast<CellBlock>(here == BlockAt(cells + i + 1));
+        equal -= reinterpret_cast<CellBlock>(here == BlockAt(cells + i + Stride));
+        equal -= reinterpret_cast<CellBlock>(here == BlockAt(cells + i + Stride + 1));
+        equal -= reinterpret_cast<CellBlock>(here == BlockAt(cells + i + Stride - 1));
     }
     std::uint32_t sum = 0;
-    for (const std::uint8_t count : equal) {
-        sum += count;
+    for (int lane = 0; lane < 16; ++lane) {
+        sum += equal[lane];
     }
     return sum;
 }

@@ -1,8 +1,8 @@
-// The time from a controller's button to the frame that shows its effect, beside the same key
-// pressed on the keyboard, in a running game; and the process's wake-ups over 3 s: without the
-// controller wiring, with it and no controller, with one connected and no game running, with
-// its window inactive, and in play. A virtual controller stands in for a real one; it is read
-// the way a real one is.
+// The time from a controller's button to the frame that shows its effect in a running game (the
+// same from the keyboard is the shell bench's BM_KeyPressToFrame); and the process's wake-ups over
+// 3 s: without the controller wiring, with it and no controller, with one connected and no game
+// running, with its window inactive, and in play. A virtual controller stands in for a real one; it
+// is read the way a real one is.
 #include "platform/windows/MessageLoop.h"
 #include "platform/windows/StandardControls.h"
 #include "platform/windows/Styles.h"
@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -236,22 +235,6 @@ void BM_ButtonPressToFrame(benchmark::State& state) {
     game.frame.Main().View().SetRunning(false);
 }
 
-void BM_KeyPressToFrame(benchmark::State& state) {
-    Game game(false);
-    game.StartPlay();
-    QWidget* widget = LiveWindow(game.frame.Main().View().m_hWnd)->widget.data();
-    bool left = true;
-    for (auto _ : state) {
-        const Qt::Key key = left ? Qt::Key_Left : Qt::Key_Right;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-        left = !left;
-    }
-    game.frame.Main().View().SetRunning(false);
-}
-
 } // namespace
 
 BENCHMARK(BM_WakeUpsWithoutGamepadWiring)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -261,7 +244,6 @@ BENCHMARK(BM_WakeUpsControllerInactiveWindow)->Iterations(1)->Unit(benchmark::kM
 BENCHMARK(BM_WakeUpsKeyboardInPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WakeUpsControllerInPlay)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ButtonPressToFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeyPressToFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,8 +1,9 @@
 // Both programs' start-up to their first painted frame and their peak memory, each beside the
-// smallest Qt Widgets program measured the same way in the same run (target: within 1.3 times
-// of it), on Qt's offscreen platform and on an X server (Xvfb) of the benchmark's own, where the
-// desktop asks the programs for their window icons; the processor time the programs use while
-// idle (it should be none); and the time from a key press to the frame that shows its effect.
+// smallest Qt Widgets program measured the same way in the same run (target: no slower than
+// it, and memory within 1.3 times of it), on Qt's offscreen platform and on an X server (Xvfb) of
+// the benchmark's own, where the desktop asks the programs for their window icons; the processor
+// time the programs use while idle (it should be none); and the time from a key press to the frame
+// that shows its effect.
 //
 // The start-up, memory and idle figures come from child processes: each program exactly as it
 // runs (zobrel_shell_bench_game and zobrel_shell_bench_editor, which report their first frame)
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -305,9 +307,34 @@ private:
     pid_t server = 0;
 };
 
-// A running game in this process: each iteration presses an arrow on the game view and ends
-// when the key's frame is on the screen (the view composes and presents before it returns).
+// The minimal program's answer to a key: a label as large as the game's view, whose text the
+// key changes and which is painted before the key's handling returns, as the game's view is.
+class MinimalKeyLabel : public QLabel {
+public:
+    MinimalKeyLabel() {
+        resize(400, 620);
+        // The game's window keeps the keyboard.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setText(QStringLiteral("Column 4"));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        column += event->key() == Qt::Key_Left ? -1 : 1;
+        setText(QStringLiteral("Column %1").arg(column));
+        repaint();
+    }
+
+private:
+    int column = 4;
+};
+
+// A running game in this process beside the minimal program's label, in alternate presses: each
+// press of an arrow ends when the key's frame is on the screen (the view composes and presents
+// before it returns; the label paints before it returns).
 void BM_KeyPressToFrame(benchmark::State& state) {
+    MinimalKeyLabel label;
+    label.show();
     AppFrame frame;
     if (frame.CreateFrame() == nullptr) {
         state.SkipWithError("no window");
@@ -321,20 +348,35 @@ void BM_KeyPressToFrame(benchmark::State& state) {
         QTest::qWait(20);
     }
     QWidget* widget = LiveWindow(view.m_hWnd)->widget.data();
+    const auto press = [](QWidget* target, Qt::Key key) {
+        const long long start = MonotonicNanoseconds();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+        return static_cast<double>(MonotonicNanoseconds() - start) / 1e3;
+    };
+    std::vector<double> game;
+    std::vector<double> minimal;
     bool left = true;
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, left ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, left ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
+        const Qt::Key key = left ? Qt::Key_Left : Qt::Key_Right;
+        game.push_back(press(widget, key));
+        minimal.push_back(press(&label, key));
+        state.SetIterationTime(game.back() / 1e6);
         left = !left;
     }
     view.SetRunning(false);
+    state.counters["median_us"] = Median(game);
+    state.counters["minimal_us"] = Median(minimal);
+    state.counters["ratio"] = Median(game) / std::max(1e-9, Median(minimal));
+    summary["key to frame us"] = Median(game);
+    summary["minimal key to frame us"] = Median(minimal);
 }
 
 } // namespace
 
-BENCHMARK(BM_KeyPressToFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyPressToFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -374,8 +416,9 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string minimal = display.name + " minimal";
-        std::printf("\n%s, medians of %d interleaved runs each (target: ratios within 1.30)\n",
-                    display.name.c_str(), ComparisonRounds);
+        std::printf(
+            "\n%s, medians of %d interleaved runs each (target: start-up ratios within 1.00)\n",
+            display.name.c_str(), ComparisonRounds);
         for (const Program& program : Programs) {
             const std::string key = display.name + " " + program.name;
             const double startup = summary[key + " start-up ms"];
@@ -388,6 +431,10 @@ int main(int argc, char** argv) {
                         peak / std::max(1.0, summary[minimal + " peak kB"]));
         }
     }
+    std::printf(
+        "key press to frame: game %.0f us, minimal Qt label %.0f us, ratio %.2f (target 1.10)\n",
+        summary["key to frame us"], summary["minimal key to frame us"],
+        summary["key to frame us"] / std::max(1e-9, summary["minimal key to frame us"]));
     std::printf("processor time over 3 s idle: game %.0f us, editor %.0f us, minimal Qt %.0f us\n",
                 summary["game idle cpu us/3s"], summary["editor idle cpu us/3s"],
                 summary["minimal idle cpu us/3s"]);

@@ -4,7 +4,11 @@
 //   do it, from a 1 MB and a 100 MB pack whose section comes last, in UTF-8 and in UTF-16.
 //   Floor: the least any reader of the file does, open it, read(2) all of it at once into a
 //   buffer of its size that is already in memory, close it. Target: 3x.
-// - the editor's Save of all eleven fields into a 100 MB pack. Floor: the least a save of the
+// - the game's start-up and the editor's Open of packs crowded with a million other keys in the
+//   wanted section, or a million sections named like it. Floor: the file read 64 KiB at a time
+//   with every line end found in it. Target: 3x.
+// - the editor's Save of all eleven fields into a 100 MB pack and into the crowded packs. Floor:
+// the least a save of the
 //   file does, write(2) its bytes, already in memory, into a new file beside it at once, sync it
 //   and rename it over the old one. Target: 1.5x.
 // - a small save of one changed key with the writers' lock, against the same save without it.
@@ -26,6 +30,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -110,6 +115,40 @@ std::string PackWithSectionLast(std::size_t size, Encoding encoding) {
     return Encode(text + TypicalSection(), encoding);
 }
 
+// A pack whose own section holds a million other keys before its eleven.
+std::string PackWithManyKeys(Encoding encoding) {
+    std::u16string text = u"[VelkZobrel]\r\n";
+    for (int key = 0; key < 1000000; ++key) {
+        text += u"Other" + texts::DecodeUtf8(std::to_string(key)) + u"=x\r\n";
+    }
+    return Encode(text + TypicalSection().substr(std::u16string_view(u"[VelkZobrel]\r\n").size()),
+                  encoding);
+}
+
+// A pack of a million sections named like its own, each with one key, before its own.
+std::string PackWithManySimilarSections(Encoding encoding) {
+    std::u16string text;
+    for (int section = 0; section < 1000000; ++section) {
+        text += u"[VelkZobrel" + texts::DecodeUtf8(std::to_string(section)) + u"]\r\nK=x\r\n";
+    }
+    return Encode(text + TypicalSection(), encoding);
+}
+
+enum class Crowd { ManyKeys, ManySimilarSections };
+
+const std::filesystem::path& CrowdedPack(Encoding encoding, Crowd crowd) {
+    static std::map<std::pair<Encoding, Crowd>, std::filesystem::path> packs;
+    auto [known, added] = packs.try_emplace({encoding, crowd});
+    if (added) {
+        known->second =
+            Folder().path / (std::string(encoding == Encoding::Utf16 ? "utf16-" : "utf8-") +
+                             (crowd == Crowd::ManyKeys ? "keys.ini" : "sections.ini"));
+        WriteWhole(known->second, crowd == Crowd::ManyKeys ? PackWithManyKeys(encoding)
+                                                           : PackWithManySimilarSections(encoding));
+    }
+    return known->second;
+}
+
 // The packs are made once for the run and kept, by encoding and size in MB.
 const std::filesystem::path& LargePack(Encoding encoding, std::size_t megabytes) {
     static std::map<std::pair<Encoding, std::size_t>, std::filesystem::path> packs;
@@ -157,6 +196,25 @@ std::size_t ReadIn64KiBChunks(const std::filesystem::path& file) {
     }
     ::close(fd);
     return total;
+}
+
+// The floor of a reader that must look at every line: the file read 64 KiB at a time, as the
+// reader does, finding each line end in it. UTF-16 line ends are found by their low byte; the
+// count returned keeps the search from being optimised away.
+std::size_t ReadFindingLineEnds(const std::filesystem::path& file) {
+    static std::array<char, std::size_t{64} * 1024> chunk;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t lines = 0;
+    for (ssize_t count = 0; fd >= 0 && (count = ::read(fd, chunk.data(), chunk.size())) > 0;) {
+        const char* at = chunk.data();
+        const char* end = at + count;
+        while ((at = static_cast<const char*>(std::memchr(at, '\n', end - at))) != nullptr) {
+            ++lines;
+            ++at;
+        }
+    }
+    ::close(fd);
+    return lines;
 }
 
 // The times of each iteration, of the work and of its floor (and of a reference beside the
@@ -222,6 +280,25 @@ void AgainstOneRead(benchmark::State& state, const std::filesystem::path& file, 
     timings.Report(state, "read_64k_us");
 }
 
+// Times `work` on the file against the floor of a reader that finds every line end.
+template <typename Work>
+void AgainstLineEnds(benchmark::State& state, const std::filesystem::path& file, Work work) {
+    Timings timings;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!work()) {
+            state.SkipWithError("the work did not do what it measures");
+            return;
+        }
+        const auto worked = Clock::now();
+        benchmark::DoNotOptimize(ReadFindingLineEnds(file));
+        const auto end = Clock::now();
+        timings.Add(worked - start, end - worked);
+        state.SetIterationTime(std::chrono::duration<double>(worked - start).count());
+    }
+    timings.Report(state);
+}
+
 Encoding EncodingArg(const benchmark::State& state) {
     return state.range(0) == 0 ? Encoding::Utf8 : Encoding::Utf16;
 }
@@ -257,6 +334,39 @@ void LoadTextTableFromLargePack(benchmark::State& state) {
                    [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
 }
 BENCHMARK(LoadTextTableFromLargePack)->Apply(LargePacks);
+
+const std::filesystem::path& CrowdedArg(const benchmark::State& state) {
+    return CrowdedPack(EncodingArg(state),
+                       state.range(1) == 0 ? Crowd::ManyKeys : Crowd::ManySimilarSections);
+}
+
+void CrowdedPacks(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"utf16", "sections"});
+    for (const int utf16 : {0, 1}) {
+        for (const int crowd : {0, 1}) {
+            bench->Args({utf16, crowd});
+        }
+    }
+    bench->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// The game's start-up and the editor's Open of packs crowded with keys or sections that they
+// must pass over: each line costs what finding its end costs, give or take.
+void LoadTextTableFromCrowdedPack(benchmark::State& state) {
+    const std::u16string path = CrowdedArg(state).u16string();
+    AgainstLineEnds(state, CrowdedArg(state),
+                    [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
+}
+BENCHMARK(LoadTextTableFromCrowdedPack)->Apply(CrowdedPacks);
+
+void EditorOpenOfCrowdedPack(benchmark::State& state) {
+    const std::u16string path = CrowdedArg(state).u16string();
+    AgainstLineEnds(state, CrowdedArg(state), [&] {
+        const auto values = ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, path);
+        return values.back() == TypicalValues.back();
+    });
+}
+BENCHMARK(EditorOpenOfCrowdedPack)->Apply(CrowdedPacks);
 
 // The editor's Open: all eleven fields from one reading of the pack.
 void EditorOpenOfLargePack(benchmark::State& state) {
@@ -321,14 +431,18 @@ bool WriteSyncRename(const std::string& bytes, const std::filesystem::path& temp
 
 // What the editor's Save does with all eleven fields filled: one WriteProfileStrings call. The
 // values change at every iteration, so that every save really rewrites the file.
+// The packs: 100 MB with the section last, or crowded with a million keys or sections.
 void EditorSaveOfLargePack(benchmark::State& state) {
     const Encoding encoding = EncodingArg(state);
-    const std::string name = encoding == Encoding::Utf16 ? "utf16" : "utf8";
+    const std::string name = std::string(encoding == Encoding::Utf16 ? "utf16-" : "utf8-") +
+                             std::to_string(state.range(1));
     const auto pack = Folder().path / ("save-" + name + ".ini");
     const auto plain = Folder().path / ("plain-" + name + ".bin");
     const auto plainTemporary = Folder().path / ("plain-" + name + ".tmp");
-    const std::string bytes =
-        PackWithSectionLast(static_cast<std::size_t>(state.range(1)) * 1024 * 1024, encoding);
+    const std::string bytes = state.range(1) == 0
+                                  ? PackWithSectionLast(std::size_t{100} * 1024 * 1024, encoding)
+                              : state.range(1) == 1 ? PackWithManyKeys(encoding)
+                                                    : PackWithManySimilarSections(encoding);
     WriteWhole(pack, bytes);
     WriteWhole(plain, bytes);
     const std::u16string path = pack.u16string();
@@ -358,9 +472,8 @@ void EditorSaveOfLargePack(benchmark::State& state) {
     timings.Report(state);
 }
 BENCHMARK(EditorSaveOfLargePack)
-    ->ArgNames({"utf16", "MB"})
-    ->Args({0, 100})
-    ->Args({1, 100})
+    ->ArgNames({"utf16", "pack"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

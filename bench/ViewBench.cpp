@@ -8,21 +8,27 @@
 #include <cstring>
 #include <vector>
 
-// Each figure has floors beside it, measured in the same iterations so that both meet the same
-// state of the machine: a plain copy of as many bytes as the operation writes; for the stretches
-// also a plain fill of those bytes (a stretch that enlarges only writes: its source stays in the
-// cache), and for the preview shrink one read of every source pixel.
-//   Targets: the composition within 2 times the copy; the stretches at the desktop's scales 1, 2
-//   and 3 within 3 times the fill; the preview shrink within 3 times the read.
+// Each figure has a floor beside it, measured in the same iterations so that both meet the same
+// state of the machine: for the composition (after a move of the brick, and after a switch of
+// the grid, which redraws every cell) a plain copy of as many bytes as it writes; for the
+// stretch that keeps the width (the display at scale 1), which copies the rows it keeps, the
+// same copy; for the stretches that enlarge, which only write (their source stays in the
+// cache), a plain fill of those bytes; for the preview shrink one read of every source pixel.
+//   Targets: the composition within 2 times its floor, the stretches within 3 times theirs, the
+// preview shrink within 3 times the read.
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t PixelBytes = sizeof(std::uint32_t);
-// One composition writes 112 cells, the whole scene and the three brick cells.
-constexpr std::size_t ComposeBytes =
-    (115 * TileSize * TileSize + GameSurfaces::SceneWidth * GameSurfaces::SceneHeight) * PixelBytes;
+constexpr std::size_t TileBytes = std::size_t{TileSize} * TileSize * PixelBytes;
+// A composition after the brick moved one column writes the blocks it left and entered, two
+// columns of three, and the brick's three cells.
+constexpr std::size_t MoveComposeBytes = (6 + 3) * TileBytes;
+// One after the grid was switched redraws the 112 cells, copies the well's interior and draws
+// the brick's cells.
+constexpr std::size_t WholeComposeBytes = (112 + 112 + 3) * TileBytes;
 
 // Sums the time of the work and of each floor over the iterations, and reports each floor's
 // time per iteration and the work's ratio to it.
@@ -55,7 +61,7 @@ public:
 private:
     benchmark::State& state;
     Clock::duration workTime{};
-    Clock::duration floorTime[2]{};
+    Clock::duration floorTime[1]{};
 };
 
 void CopyBytes(const std::vector<std::uint8_t>& from, std::vector<std::uint8_t>& to) {
@@ -71,31 +77,23 @@ void FillBytes(std::vector<std::uint8_t>& to, std::uint8_t value) {
 }
 
 // The least that a shrink which sees every source pixel does: one pass that reads each of them,
-// eight bytes at a time in four independent lanes.
+// 32 bytes at a time in vector registers whatever the optimisation level.
 std::uint64_t AndOfAll(const std::vector<std::uint32_t>& pixels) {
+    using Words = std::uint64_t __attribute__((vector_size(32)));
     const auto* bytes = reinterpret_cast<const unsigned char*>(pixels.data());
     const std::size_t size = pixels.size() * PixelBytes;
-    auto word = [bytes](std::size_t at) {
-        std::uint64_t value = 0;
-        std::memcpy(&value, bytes + at, sizeof value);
-        return value;
-    };
-    std::uint64_t a = ~0ULL;
-    std::uint64_t b = ~0ULL;
-    std::uint64_t c = ~0ULL;
-    std::uint64_t d = ~0ULL;
+    Words all = ~Words{};
     std::size_t at = 0;
-    for (; at + 32 <= size; at += 32) {
-        a &= word(at);
-        b &= word(at + 8);
-        c &= word(at + 16);
-        d &= word(at + 24);
+    for (; at + sizeof(Words) <= size; at += sizeof(Words)) {
+        Words words;
+        std::memcpy(&words, bytes + at, sizeof words);
+        all &= words;
     }
-    std::uint64_t all = a & b & c & d;
+    std::uint64_t result = all[0] & all[1] & all[2] & all[3];
     for (; at < size; ++at) {
-        all &= bytes[at];
+        result &= bytes[at];
     }
-    return all;
+    return result;
 }
 
 // A well half full of settled cells with a brick falling in it.
@@ -134,20 +132,31 @@ struct Target {
     ~Target() { SelectObject(context.Get(), first); }
 };
 
+// The composition after a key, which moved the brick one column (argument 0), and after the grid
+// was switched, which redraws every cell (argument 1).
 void BM_ComposeScene(benchmark::State& state) {
+    const bool whole = state.range(0) != 0;
+    const std::size_t bytes = whole ? WholeComposeBytes : MoveComposeBytes;
     PlayedWell well;
-    std::vector<std::uint8_t> from(ComposeBytes, 0x5A);
-    std::vector<std::uint8_t> to(ComposeBytes);
+    std::vector<std::uint8_t> from(bytes, 0x5A);
+    std::vector<std::uint8_t> to(bytes);
     Floors floors(state);
+    bool second = false;
     for (auto _ : state) {
+        if (whole) {
+            second = !second;
+        } else {
+            well.board.SetPosition((second = !second) ? 5 : 4, 2);
+        }
+        const std::uint8_t grid = whole && second ? GameSurfaces::ShowGrid : 0;
         floors.TimeWork([&] {
-            well.surfaces.ComposeScene(GameSurfaces::BrickVisible | GameSurfaces::ShowGrid);
+            well.surfaces.ComposeScene(GameSurfaces::BrickVisible | grid);
             benchmark::DoNotOptimize(well.surfaces.SceneContext()->selected->pixels.data());
             benchmark::ClobberMemory();
         });
         floors.TimeFloor(0, [&] { CopyBytes(from, to); });
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ComposeBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     floors.Report(0, "CopyFloor");
 }
 
@@ -162,6 +171,7 @@ void BM_StretchScene(benchmark::State& state) {
     const std::size_t bytes = static_cast<std::size_t>(width) * height * PixelBytes;
     std::vector<std::uint8_t> from(bytes, 0x5A);
     std::vector<std::uint8_t> to(bytes);
+    const bool copies = width == GameSurfaces::SceneWidth;
     Floors floors(state);
     std::uint8_t fill = 0;
     for (auto _ : state) {
@@ -171,12 +181,14 @@ void BM_StretchScene(benchmark::State& state) {
             benchmark::DoNotOptimize(view.bitmap.Get()->pixels.data());
             benchmark::ClobberMemory();
         });
-        floors.TimeFloor(0, [&] { CopyBytes(from, to); });
-        floors.TimeFloor(1, [&] { FillBytes(to, ++fill); });
+        if (copies) {
+            floors.TimeFloor(0, [&] { CopyBytes(from, to); });
+        } else {
+            floors.TimeFloor(0, [&] { FillBytes(to, ++fill); });
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-    floors.Report(0, "CopyFloor");
-    floors.Report(1, "FillFloor");
+    floors.Report(0, copies ? "CopyFloor" : "FillFloor");
 }
 
 // The next brick's 280 x 280 picture shrunk into the 86 x 86 preview, every dropped pixel ANDed
@@ -202,7 +214,7 @@ void BM_ShrinkPreview(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ComposeScene)->UseManualTime();
+BENCHMARK(BM_ComposeScene)->ArgName("whole")->Arg(0)->Arg(1)->UseManualTime();
 BENCHMARK(BM_StretchScene)
     ->UseManualTime()
     ->Args({400, 620})

@@ -62,3 +62,17 @@ function(zobrel_test name)
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# A program run at build time that writes one source file of the project's data (sounds,
+# pictures), which the calling folder then compiles in.
+function(zobrel_data_step program)
+  cmake_parse_arguments(ARG "" "SOURCE;OUTPUT;COMMENT" "LIBRARIES" ${ARGN})
+  add_executable(${program} ${ARG_SOURCE})
+  zobrel_target(${program})
+  target_link_libraries(${program} PRIVATE ${ARG_LIBRARIES})
+  add_custom_command(
+    OUTPUT ${ARG_OUTPUT}
+    COMMAND ${program} ${ARG_OUTPUT}
+    DEPENDS ${program}
+    COMMENT "${ARG_COMMENT}")
+endfunction()

@@ -1,9 +1,7 @@
 #include "customizer/EditorResources.h"
 
 #include "customizer/EditorForm.h"
-#include "customizer/resources/EditorAboutPicture.h"
-#include "customizer/resources/EditorIcon.h"
-#include "customizer/resources/ToolbarImages.h"
+#include "customizer/EditorPictureData.h"
 #include "platform/drawing/BitmapResources.h"
 #include "platform/editor/EditControl.h"
 #include "platform/editor/FrameResources.h"
@@ -15,7 +13,9 @@
 #include "texts/LanguagePack.h"
 
 #include <array>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -164,7 +164,7 @@ constexpr std::uint32_t ToolbarGround = 0xC0C0C0;
 constexpr std::uint32_t ToolbarGroundInDrawing = 0xBFBFBF;
 
 Bitmap ToolbarStrip() {
-    const editor_resources::Image strip = editor_resources::DrawToolbarStrip();
+    const pictures::Image strip = EditorPicture(IDR_MAINFRAME, 0);
     Bitmap bitmap = ToBitmap(strip, false);
     for (std::size_t i = 0; i < strip.argb.size(); ++i) {
         if (strip.argb[i] >> 24 == 0) {
@@ -178,13 +178,13 @@ Bitmap ToolbarStrip() {
 
 void RegisterPictures() {
     RegisterBitmapResource(IDR_MAINFRAME, ToolbarStrip);
-    RegisterBitmapResource(
-        IDB_ABOUT, [] { return ToBitmap(editor_resources::DrawEditorAboutPicture(), false); });
+    RegisterBitmapResource(IDB_ABOUT, [] { return ToBitmap(EditorPicture(IDB_ABOUT, 0), false); });
     // The windows take the icon at 32 and 16 pixels, each drawn when something first shows it;
     // the desktop's larger sizes are installed as icon files.
     RegisterIconResource(
-        IDR_MAINFRAME, {32, 16},
-        [](int size) { return ToBitmap(editor_resources::DrawEditorIcon(size), true); },
+        IDR_MAINFRAME,
+        std::vector<int>(std::begin(EditorWindowIconSizes), std::end(EditorWindowIconSizes)),
+        [](int size) { return ToBitmap(EditorPicture(IDR_MAINFRAME, size), true); },
         IconAlpha::InTopByte);
 }
 

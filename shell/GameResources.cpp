@@ -7,18 +7,18 @@
 #include "platform/windows/DialogTemplate.h"
 #include "platform/windows/Messages.h"
 #include "platform/windows/Styles.h"
+#include "shell/GamePictureData.h"
 #include "shell/GameSoundData.h"
 #include "shell/resources/AboutPicture.h"
 #include "shell/resources/GameIcon.h"
 #include "shell/resources/GameSounds.h"
 #include "view/TileSet.h"
 
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
-
-constexpr int WindowIconSize = 32;
-constexpr int SmallIconSize = 16;
 
 struct StringResource {
     UINT id;
@@ -68,11 +68,13 @@ void RegisterGameResources(const GameOptions& options) {
     }
     // The windows take the icon at 32 and 16 pixels; the desktop's larger sizes are installed as
     // icon files.
-    RegisterIconResource(game_resources::GameIconId, {WindowIconSize, SmallIconSize}, [](int size) {
-        return ToBitmap(game_resources::DrawGameIcon(size), false);
+    const std::vector<int> iconSizes(std::begin(GameWindowIconSizes),
+                                     std::end(GameWindowIconSizes));
+    RegisterIconResource(game_resources::GameIconId, iconSizes, [](int size) {
+        return ToBitmap(GamePicture(game_resources::GameIconId, size), false);
     });
     RegisterBitmapResource(game_resources::AboutPictureId,
-                           [] { return ToBitmap(game_resources::DrawAboutPicture(), false); });
+                           [] { return ToBitmap(GamePicture(game_resources::AboutPictureId, 0), false); });
     RegisterDialogResource(100, AboutTemplate());
     RegisterTileResources(options.shapes ? TileLook::Shapes : TileLook::Plain);
     for (std::uint16_t id : game_resources::GameSoundIds) {

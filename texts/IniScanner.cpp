@@ -7,9 +7,9 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace texts {
 
@@ -37,6 +37,14 @@ std::size_t IniLine::ValueTextLength() const {
 
 namespace {
 
+std::u16string Folded(std::u16string_view name) {
+    std::u16string folded(name);
+    for (char16_t& unit : folded) {
+        unit = FoldCase(unit);
+    }
+    return folded;
+}
+
 constexpr std::size_t ChunkSize = std::size_t{64} * 1024;
 
 constexpr std::uint64_t ByteOnes = 0x0101010101010101ULL;
@@ -51,7 +59,13 @@ std::size_t FindLineEnd(const char* data, std::size_t from, std::size_t to) {
     while (from + 8 <= to) {
         std::uint64_t word = 0;
         std::memcpy(&word, data + from, sizeof word);
-        if ((hasZeroByte(word ^ (ByteOnes * '\r')) | hasZeroByte(word ^ (ByteOnes * '\n'))) != 0) {
+        const std::uint64_t hits =
+            hasZeroByte(word ^ (ByteOnes * '\r')) | hasZeroByte(word ^ (ByteOnes * '\n'));
+        if (hits != 0) {
+            // The lowest flag marks the first hit exactly: a false one only follows a real one.
+            if constexpr (std::endian::native == std::endian::little) {
+                return from + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+            }
             break;
         }
         from += 8;
@@ -182,6 +196,12 @@ public:
         }
     }
 
+    // The line is one that matters to no one: not blank, and its rest unread.
+    void PassOver() {
+        line.blank = false;
+        state = State::Ignored;
+    }
+
     // Nothing more in the line can change what it is: the rest can be skipped unread.
     [[nodiscard]] bool Settled() const {
         return state == State::Ignored || state == State::SectionClosed ||
@@ -271,10 +291,18 @@ private:
 // "[" opening a line are found without decoding anything around them.
 class PackReader {
 public:
-    PackReader(const FileDescriptor& file, ScanLimits limits, std::u16string_view wantedSection)
-        : file(file), parser(limits),
-          wantedFirst(wantedSection.empty() ? std::nullopt
-                                            : std::optional(FoldCase(wantedSection.front()))) {}
+    PackReader(const FileDescriptor& file, ScanLimits limits, ScanWanted wanted)
+        : file(file), parser(limits), wantedSection(Folded(wanted.section)) {
+        for (const std::u16string_view key : wanted.keys) {
+            wantedKeys.push_back(Folded(key));
+            const char16_t first = wantedKeys.back().front();
+            if (first < keyStarts.size()) {
+                keyStarts[first] = true;
+            } else {
+                keyStartsBeyondAscii = true;
+            }
+        }
+    }
 
     ScanSummary Scan(const std::function<ScanNext(const IniLine&)>& visit);
 
@@ -294,9 +322,15 @@ private:
     // From the start of a line, passes over every line up to the next section line, leaving
     // position at its "["; false when none is left.
     bool SkipToSectionLine();
-    // A section line whose "[" is at `bracket` and whose name, by its first unit, cannot be the
-    // wanted section's. False where that is not plain from the chunk.
+    // A section line whose "[" is at `bracket` and whose name cannot be the wanted section's.
+    // False where that is not plain from the chunk.
     [[nodiscard]] bool CannotBeWanted(std::size_t bracket) const;
+    // Whether the text from `at` cannot be blanks, the folded name, blanks and `close`; false
+    // where the chunk ends first or only decoding can tell.
+    [[nodiscard]] bool PlainlyNot(std::size_t at, std::u16string_view folded, char16_t close) const;
+    // A line starting at `at` that names none of the wanted keys, by its bytes alone.
+    [[nodiscard]] bool NamesNoWantedKey(std::size_t at) const;
+    [[nodiscard]] std::size_t SkipBlanks(std::size_t at) const;
     // Walks back from `to` over blanks: a line end before them starts a line; reaching `from`
     // leaves what was known, anything else means the line holds more than blanks.
     void NoteLineStart(std::size_t from, std::size_t to, bool& blanksOnly);
@@ -307,8 +341,12 @@ private:
 
     const FileDescriptor& file;
     LineParser parser;
-    std::optional<char16_t> wantedFirst; // the wanted section's first unit, folded
-    std::array<char, ChunkSize> chunk;   // filled by reads before use
+    std::u16string wantedSection; // folded, as are the keys
+    std::vector<std::u16string> wantedKeys;
+    // The wanted keys' first characters, folded: most lines differ from all of them there.
+    std::array<bool, 0x80> keyStarts{};
+    bool keyStartsBeyondAscii = false;
+    std::array<char, ChunkSize> chunk; // filled by reads before use
     std::size_t filled = 0;
     std::size_t position = 0;
     std::uint64_t offset = 0; // of chunk[0]
@@ -401,25 +439,61 @@ bool PackReader::SkipToSectionLine() {
     }
 }
 
-bool PackReader::CannotBeWanted(std::size_t bracket) const {
-    if (!wantedFirst) {
-        return false;
-    }
-    std::size_t at = bracket + UnitSize();
+std::size_t PackReader::SkipBlanks(std::size_t at) const {
     while (at + UnitSize() <= filled && IsBlank(PlainUnitAt(at))) {
         at += UnitSize();
     }
-    if (at + UnitSize() > filled) {
-        return false; // the name begins in the next chunk
+    return at;
+}
+
+bool PackReader::PlainlyNot(std::size_t at, std::u16string_view folded, char16_t close) const {
+    const std::size_t unitSize = UnitSize();
+    at = SkipBlanks(at);
+    for (const char16_t wanted : folded) {
+        if (at + unitSize > filled) {
+            return false; // the name goes on in the next chunk
+        }
+        const char16_t unit = PlainUnitAt(at);
+        if (!utf16 && unit >= 0x80) {
+            // A byte from 80 up starts a character beyond ASCII, which folds to no ASCII
+            // character; a wanted character beyond ASCII only the decoder can match.
+            return wanted < 0x80;
+        }
+        if (FoldCase(unit) != wanted) {
+            return true;
+        }
+        at += unitSize;
     }
-    // The name's first unit, unless it is "]" (no name) or a line end (no section): either way
-    // the line names no section that a name can be. A UTF-8 byte from 80 up starts a longer
-    // sequence that only the decoder can tell.
-    const char16_t first = PlainUnitAt(at);
-    if (!utf16 && first >= 0x80) {
+    at = SkipBlanks(at);
+    return at + unitSize <= filled && PlainUnitAt(at) != close;
+}
+
+bool PackReader::CannotBeWanted(std::size_t bracket) const {
+    return !wantedSection.empty() && PlainlyNot(bracket + UnitSize(), wantedSection, u']');
+}
+
+bool PackReader::NamesNoWantedKey(std::size_t at) const {
+    if (wantedKeys.empty()) {
         return false;
     }
-    return FoldCase(first) != *wantedFirst;
+    const std::size_t first = SkipBlanks(at);
+    if (first + UnitSize() > filled) {
+        return false; // the chunk does not show the line's start
+    }
+    const char16_t unit = PlainUnitAt(first);
+    if (unit == u'[' || IsLineEnd(unit)) {
+        return false; // a section line, or a blank one
+    }
+    if (unit < 0x80) {
+        const char16_t folded = unit >= u'a' && unit <= u'z' ? unit - 0x20 : unit;
+        if (!keyStarts[folded]) {
+            return true;
+        }
+    } else if (!utf16 && !keyStartsBeyondAscii) {
+        return true; // a character beyond ASCII, and every key starts within it
+    }
+    return std::all_of(wantedKeys.begin(), wantedKeys.end(),
+                       [&](const std::u16string& key) { return PlainlyNot(at, key, u'='); });
 }
 
 std::size_t PackReader::FindContentEnd() const {
@@ -434,7 +508,11 @@ IniLine* PackReader::ParseLine(bool sectionLinesOnly) {
     if (!HaveUnit()) {
         return nullptr;
     }
+    const bool passOver = !sectionLinesOnly && NamesNoWantedKey(position);
     parser.Reset(sectionLinesOnly);
+    if (passOver) {
+        parser.PassOver();
+    }
     Utf8Decoder decoder;
     char16_t units[4];
     for (;;) {
@@ -557,10 +635,9 @@ ScanSummary PackReader::Scan(const std::function<ScanNext(const IniLine&)>& visi
 
 } // namespace
 
-ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
-                        std::u16string_view wantedSection,
+ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits, ScanWanted wanted,
                         const std::function<ScanNext(const IniLine&)>& visit) {
-    return PackReader(file, limits, wantedSection).Scan(visit);
+    return PackReader(file, limits, wanted).Scan(visit);
 }
 
 } // namespace texts

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -67,15 +68,23 @@ struct ScanSummary {
 // What the visitor wants next. Where only section lines matter, the next line visited is the
 // next one whose first non-blank character is "[" (a section line, or an unclosed "[" visited
 // as LineKind::Other) and that can name the wanted section; the lines between, and section
-// lines whose name plainly differs from it in its first character, are passed over without
-// being decoded.
+// lines whose name plainly differs from the wanted one, are passed over without being decoded.
 enum class ScanNext { Stop, AllLines, SectionLinesOnly };
 
+// What the visitor looks for. A name "plainly differs" where the raw bytes show it, before any
+// decoding: a character of the wanted name that is ASCII met by another character (a byte from
+// 80 up in UTF-8 starts a character beyond ASCII, which folds to no ASCII letter), or more than
+// the name before its "]" or "=". Anything else is decoded and compared as usual.
+struct ScanWanted {
+    std::u16string_view section; // empty: every section line is visited
+    // Where not empty, a line that plainly names none of these keys is visited, wherever it
+    // lies, as a non-blank LineKind::Other line without a name, its rest unread.
+    std::span<const std::u16string_view> keys;
+};
+
 // Calls visit for each line in order until it returns Stop. The file is read from its start;
-// the first line is visited as if the visitor had asked for all lines. An empty wantedSection
-// lets every section line through.
-ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits,
-                        std::u16string_view wantedSection,
+// the first line is visited as if the visitor had asked for all lines.
+ScanSummary ScanIniFile(const FileDescriptor& file, ScanLimits limits, ScanWanted wanted,
                         const std::function<ScanNext(const IniLine&)>& visit);
 
 } // namespace texts

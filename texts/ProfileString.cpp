@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <unistd.h>
 
@@ -77,7 +78,12 @@ SectionScan ScanSection(const texts::FileDescriptor& file, std::u16string_view s
     std::size_t missing = entries.size();
     bool inSection = false;
     const texts::ScanLimits limits{nameLimit + 1, valueLimit + 2};
-    scan.summary = ScanIniFile(file, limits, section, [&](const IniLine& line) {
+    std::vector<std::u16string_view> keys;
+    keys.reserve(entries.size());
+    for (const ProfileEntry& entry : entries) {
+        keys.push_back(entry.key);
+    }
+    scan.summary = ScanIniFile(file, limits, {section, keys}, [&](const IniLine& line) {
         if (line.kind == LineKind::Section) {
             if (inSection) {
                 return ScanNext::Stop; // the section ends here
@@ -370,8 +376,12 @@ ReadProfileStrings(std::u16string_view section, std::span<const std::u16string_v
     if (opened.result != texts::OpenResult::Opened) {
         return found;
     }
+    std::vector<std::u16string_view> wantedKeys;
+    std::copy_if(wanted.begin(), wanted.end(), std::back_inserter(wantedKeys),
+                 [](std::u16string_view key) { return !key.empty(); });
     bool inSection = false;
-    ScanIniFile(opened.file, {nameLimit + 1, room + 2}, wantedSection, [&](const IniLine& line) {
+    const texts::ScanWanted lookedFor{wantedSection, wantedKeys};
+    ScanIniFile(opened.file, {nameLimit + 1, room + 2}, lookedFor, [&](const IniLine& line) {
         if (line.kind == LineKind::Section) {
             if (inSection) {
                 return ScanNext::Stop;

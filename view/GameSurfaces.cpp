@@ -15,6 +15,28 @@ constexpr int ColourCount = 7;
 
 } // namespace
 
+static_assert(GameSurfaces::SceneWidth % TileSize == 0 &&
+              GameSurfaces::SceneHeight % TileSize == 0);
+
+void GameSurfaces::Area::Add(int x, int y, int width, int height) {
+    // Only what lies in the scene can be copied; a block outside it changes nothing there.
+    const int addLeft = std::max(x, 0);
+    const int addTop = std::max(y, 0);
+    const int addRight = std::min(x + width, SceneWidth);
+    const int addBottom = std::min(y + height, SceneHeight);
+    if (addRight <= addLeft || addBottom <= addTop) {
+        return;
+    }
+    if (right <= left) {
+        *this = {addLeft, addTop, addRight, addBottom};
+        return;
+    }
+    left = std::min(left, addLeft);
+    top = std::min(top, addTop);
+    right = std::max(right, addRight);
+    bottom = std::max(bottom, addBottom);
+}
+
 GameSurfaces::GameSurfaces(const Board& board) : board(board) {}
 
 GameSurfaces::~GameSurfaces() {
@@ -47,9 +69,12 @@ bool GameSurfaces::CreateSurfaces(HDC screen, std::uint8_t flags) {
         firstSelections[slot] = SelectObject(contexts[slot].Get(), bitmaps[slot].Get());
     }
 
+    drawnTiles.fill(NoTile);
     DrawWalls();
     DrawCells(flags);
     BitBlt(SceneContext(), 0, 0, SceneWidth, SceneHeight, BoardContext(), 0, 0, SRCCOPY);
+    redrawn = {};
+    brick = {};
     PatBlt(PreviewContext(), 0, 0, PreviewSize, PreviewSize, WHITENESS);
     DrawPreviewFrame();
     return true;
@@ -101,7 +126,13 @@ void GameSurfaces::DrawCells(std::uint8_t flags) {
         for (int r = 1; r <= rows; ++r) {
             const std::uint8_t value = board.GetCell(c, r);
             const int tile = value == Empty ? emptyTile : TileColourBase + value;
+            int& drawn = drawnTiles[static_cast<std::size_t>(r * CellColumns + c)];
+            if (drawn == tile) {
+                continue;
+            }
+            drawn = tile;
             CopyTile(BoardContext(), tile, c * TileSize, r * TileSize);
+            redrawn.Add(c * TileSize, r * TileSize, TileSize, TileSize);
         }
     }
 }
@@ -113,12 +144,22 @@ void GameSurfaces::DrawFallingBrick() {
         const auto x = static_cast<std::int8_t>(position.column + cell.dx);
         const auto y = static_cast<std::int8_t>(position.row + cell.dy);
         CopyTile(SceneContext(), TileColourBase + cell.colour, x * TileSize, y * TileSize);
+        brick.Add(x * TileSize, y * TileSize, TileSize, TileSize);
     }
 }
 
 void GameSurfaces::ComposeScene(std::uint8_t flags) {
     DrawCells(flags);
-    BitBlt(SceneContext(), 0, 0, SceneWidth, SceneHeight, BoardContext(), 0, 0, SRCCOPY);
+    // The scene is the board picture with the brick on it: only the redrawn blocks and those
+    // the brick covered differ from it.
+    Area changed = redrawn;
+    changed.Add(brick.left, brick.top, brick.right - brick.left, brick.bottom - brick.top);
+    if (changed.right > changed.left) {
+        BitBlt(SceneContext(), changed.left, changed.top, changed.right - changed.left,
+               changed.bottom - changed.top, BoardContext(), changed.left, changed.top, SRCCOPY);
+    }
+    redrawn = {};
+    brick = {};
     if ((flags & BrickVisible) != 0) {
         DrawFallingBrick();
     }

@@ -2,6 +2,7 @@
 
 #include "platform/drawing/GdiHandles.h"
 #include "play/PlayControl.h"
+#include "view/TileSet.h"
 
 #include <array>
 #include <cstdint>
@@ -37,9 +38,12 @@ public:
 
     void DrawPreviewFrame();
     void DrawWalls();
+    // Draws each cell whose tile differs from the one drawn there last.
     void DrawCells(std::uint8_t flags);
     void DrawFallingBrick();
-    // Brings the scene up to date with the Board; shows nothing by itself.
+    // Brings the scene up to date with the Board, copying from the board picture only the
+    // blocks that changed since the last composition (redrawn cells, where the brick was and
+    // is); shows nothing by itself.
     void ComposeScene(std::uint8_t flags);
     void DrawNextBrick();
 
@@ -60,6 +64,18 @@ private:
         SlotCount,
     };
 
+    // A rectangle of the scene in pixels, empty while right <= left.
+    struct Area {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        void Add(int x, int y, int width, int height);
+    };
+    static constexpr int CellColumns = SceneWidth / TileSize;
+    static constexpr int CellRows = SceneHeight / TileSize;
+    static constexpr int NoTile = -1;
+
     // The context of a tile by id; null for an id that is not a tile.
     HDC TileContext(int id) const;
     void CopyTile(HDC target, int id, int x, int y) const;
@@ -68,4 +84,8 @@ private:
     std::array<BitmapHandle, SlotCount> bitmaps;
     std::array<ContextHandle, SlotCount> contexts;
     std::array<HGDIOBJ, SlotCount> firstSelections{};
+    // The tile drawn last in each block of the board picture, row by row.
+    std::array<int, CellColumns * CellRows> drawnTiles{};
+    Area redrawn; // blocks of the board picture redrawn since the last composition
+    Area brick;   // blocks of the scene that the falling brick covers
 };

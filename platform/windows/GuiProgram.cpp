@@ -1,5 +1,6 @@
 #include "platform/windows/GuiProgram.h"
 
+#include "platform/windows/SessionBus.h"
 #include "platform/windows/StandardControls.h"
 #include "platform/windows/TeardownDeadline.h"
 #include "texts/SystemLocale.h"
@@ -137,6 +138,7 @@ void LoadToolkitTranslations(QTranslator& translator) {
 
 int RunGuiProgram(int& argc, char** argv, const std::function<int()>& body) {
     programName = BaseName(argc > 0 ? argv[0] : nullptr);
+    NameSessionBusWithoutAutolaunch();
     previousHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);

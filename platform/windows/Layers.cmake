@@ -49,6 +49,7 @@ set(zobrel_windows_controls
   Dialog.cpp Dialog.h DialogTemplate.h
   GuiProgram.cpp GuiProgram.h
   HelpAndVersion.cpp HelpAndVersion.h
+  SessionBus.cpp SessionBus.h
   StandardControls.cpp StandardControls.h
   StaticControl.cpp
   StatusBar.cpp StatusBar.h

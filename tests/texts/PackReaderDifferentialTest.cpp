@@ -91,6 +91,10 @@ TEST_F(PackReaderDifferential, ProbesAcrossTheChunkBoundaryReadAndSaveAsBefore) 
         {"bracket inside a line", "x[VelkZobrel]\n[VelkZobrel\nSTART=no\n[VelkZobrel]\nK=yes\n"},
         {"unclosed last", "[S]\nK=3\n[VelkZobrel"},
         {"no line end at the end", "[VelkZobrel]\nSTART= long value  "},
+        {"look-alike names", "[VelkZobrel2]\nSTART=no\n[VelkZobre]\nK=no\n[ VELKZOBREL\t] \n"
+                             "STARTS=no\nSTAR=no\nK\xC3=no\n start\t=yes\nK =1\n"},
+        {"broken bytes in names", "[VelkZobrel\xC3]\nK=no\n[VelkZobrel]\n\xD0\x93\xD0\xA0\xD0"
+                                  "\x98\xD0\x94=g\nSTART\x80=no\nSTART=ok\n"},
     };
     for (const Probe& p : utf8Probes) {
         for (long shift = -5; shift <= 5; ++shift) {
@@ -105,6 +109,8 @@ TEST_F(PackReaderDifferential, ProbesAcrossTheChunkBoundaryReadAndSaveAsBefore) 
         {"blanks before", Utf16Le(u" \t[VelkZobrel]\rSTART=x\r[S]\rK=\u5B5B", false)},
         {"look-alike units", Utf16Le(u"\u5B00[S]\u0D0A\u0A0D=1\n[S]\nK=\u005B\u5B0D", false)},
         {"odd byte at the end", Utf16Le(u"[VelkZobrel]\r\nSTART=x", false) + "z"},
+        {"look-alike names",
+         Utf16Le(u"[VelkZobrelX]\rSTART=n\r[velkzobrel ]\rSTARTS=n\rГРИДЫ=n\rK =y\r", false)},
     };
     for (const Probe& p : utf16Probes) {
         for (long shift = -6; shift <= 6; shift += 2) {
@@ -156,7 +162,7 @@ private:
         return std::uniform_int_distribution<int>(low, static_cast<int>(high))(random);
     }
 
-    static constexpr std::array<std::u16string_view, 22> Pieces{
+    static constexpr std::array<std::u16string_view, 30> Pieces{
         u"[VelkZobrel]",
         u"  [ velkzobrel ]  x",
         u"[VelkZobrel",
@@ -179,6 +185,14 @@ private:
         u" \t ",
         u"\u5B00[S]",
         u"K=\u0D0A\u0A5B",
+        u"[VelkZobrel2]",
+        u"[VelkZobre]",
+        u"[velkzobrel ] ",
+        u"STARTS=x",
+        u"STAR=x",
+        u"K X=1",
+        u"ГРИДЫ=x",
+        u"ГРИ=x",
     };
     static constexpr std::array<const char*, 5> BrokenBytes{"\xC3", "\xF0\x90", "\xED\xA0\x80",
                                                             "\x80", "\xC3["};

@@ -210,3 +210,44 @@ TEST(GameSurfacesLifetime, DestructionDeletesEveryHandleOnce) {
         EXPECT_EQ(DeleteDC(sceneContext), FALSE);
     }
 }
+
+// Each composition copies only what changed; after every step of a game's worth of changes the
+// scene must hold exactly what a composition from scratch of the same Board draws.
+TEST_F(GameSurfacesTest, CompositionOfTheChangesDrawsWhatAWholeCompositionDraws) {
+    constexpr std::uint8_t Brick = GameSurfaces::BrickVisible;
+    constexpr std::uint8_t GridOn = GameSurfaces::ShowGrid;
+    const struct Step {
+        const char* label;
+        void (*change)(Board&);
+        std::uint8_t flags;
+    } steps[] = {
+        {"brick enters", [](Board& b) { b.SetPosition(4, 1); }, Brick},
+        {"brick moves left", [](Board& b) { b.SetPosition(3, 1); }, Brick},
+        {"brick falls", [](Board& b) { b.SetPosition(3, 2); }, Brick | GridOn},
+        {"colours cycle", [](Board& b) { b.SetCurrentColours(7, 2, 5); }, Brick | GridOn},
+        {"brick above the well", [](Board& b) { b.SetPosition(6, -1); }, Brick},
+        {"brick lands",
+         [](Board& b) {
+             b.SetCell(8, 12, 2);
+             b.SetCell(8, 13, 5);
+             b.SetCell(8, 14, 7);
+         },
+         0},
+        {"grid on with no brick", [](Board&) {}, GridOn},
+        {"a run is removed", [](Board& b) { b.SetCell(8, 13, Empty); }, GridOn},
+        {"next brick at the far left", [](Board& b) { b.SetPosition(1, 14); }, Brick},
+        {"brick past the scene's edge", [](Board& b) { b.SetPosition(10, 15); }, Brick | GridOn},
+        {"brick hidden", [](Board&) {}, GridOn},
+    };
+    board.SetCurrentColours(2, 5, 7);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change(board);
+        surfaces.ComposeScene(step.flags);
+        GameSurfaces whole(board);
+        ASSERT_TRUE(whole.CreateSurfaces(screen.Get(), step.flags));
+        whole.ComposeScene(step.flags);
+        EXPECT_EQ(Scene().pixels, whole.SceneContext()->selected->pixels);
+        EXPECT_EQ(BoardPicture().pixels, whole.BoardContext()->selected->pixels);
+    }
+}
