@@ -112,10 +112,9 @@ void DestroyTree(WindowObject& window) {
         system.widgets.erase(window.widget.data());
         window.widget->removeEventFilter(&window);
         window.widget->hide();
-        window.widget->deleteLater();
     }
     system.windows.Remove(window.handle);
-    window.deleteLater();
+    window.DeleteWhenIdle();
 }
 
 } // namespace

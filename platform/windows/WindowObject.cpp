@@ -50,11 +50,41 @@ WindowObject::WindowObject() = default;
 
 WindowObject::~WindowObject() = default;
 
+WindowObject::BusyScope::BusyScope() {
+    ++WindowSystem::Instance().windowFrames;
+}
+
+WindowObject::BusyScope::~BusyScope() {
+    auto& system = WindowSystem::Instance();
+    if (--system.windowFrames > 0) {
+        return;
+    }
+    std::vector<WindowObject*> waiting;
+    waiting.swap(system.awaitingDeletion);
+    for (WindowObject* window : waiting) {
+        window->DeleteWhenIdle();
+    }
+}
+
+void WindowObject::DeleteWhenIdle() {
+    auto& system = WindowSystem::Instance();
+    if (system.windowFrames > 0) {
+        system.awaitingDeletion.push_back(this);
+        return;
+    }
+    if (widget != nullptr) {
+        widget->deleteLater();
+    }
+    deleteLater();
+}
+
 LRESULT WindowObject::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    const BusyScope busy;
     if (impl != nullptr) {
         bool handled = true;
         const LRESULT result = impl->ProcessMessage(message, wParam, lParam, handled);
-        if (handled) {
+        // A window destroyed by its own handler has no procedure left to pass the message to.
+        if (handled || destroyed) {
             return result;
         }
     }
@@ -198,6 +228,7 @@ void WindowObject::FillBackground() {
 }
 
 void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPaint) {
+    const BusyScope busy;
     if (sendPaint && invalid && !inPaint && !destroyed) {
         inPaint = true;
         if (eraseRequested) {
@@ -209,6 +240,9 @@ void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPain
         }
         Send(WM_PAINT, 0, 0);
         inPaint = false;
+        if (destroyed) {
+            return;
+        }
         // A window that does not validate is not asked again until it is invalidated again.
         invalid = false;
         eraseRequested = false;

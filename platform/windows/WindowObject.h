@@ -77,6 +77,11 @@ public:
     HDC NewDeferredContext();
     bool ReleaseContext(HDC context);
 
+    // Deletes the object and its widget once no Send or paint of any window is running: a
+    // handler may run a nested loop in which its window or one around it is destroyed, and the
+    // frames below it still use those when the handler returns.
+    void DeleteWhenIdle();
+
     bool SetTimer(UINT_PTR id, UINT milliseconds);
     bool KillTimer(UINT_PTR id);
     void KillAllTimers();
@@ -142,6 +147,15 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Counts the Send and paint frames running.
+    class BusyScope {
+    public:
+        BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+        ~BusyScope();
+    };
+
     std::list<std::unique_ptr<DeviceContext>> contexts_;
     // The backing image as it was last handed to Qt, opaque.
     QImage presented_;

@@ -54,6 +54,10 @@ public:
     // The idle steps are due, or were held back by a modal loop.
     bool idlePending = false;
     bool idleHeldBack = false;
+    // The Send and paint frames of windows running now, and the windows destroyed meanwhile,
+    // whose objects are deleted once the last frame has returned.
+    int windowFrames = 0;
+    std::vector<WindowObject*> awaitingDeletion;
     // Watches the application's input once the first window exists.
     std::unique_ptr<QObject> inputRouter;
 

@@ -171,4 +171,66 @@ TEST(WindowLifetime, AModalLoopEndsHoweverItsDialogGoes) {
     }
 }
 
+// A handler in which the window it runs on is destroyed and the deferred deletions run, as a
+// modal dialog's loop runs them: the frames below the handler still use the window as it
+// returns, and must find it whole.
+TEST(WindowLifetime, AWindowDestroyedInsideItsOwnHandlerLivesUntilTheHandlerReturns) {
+    struct Case {
+        const char* label;
+        UINT message;
+        bool destroyParent;
+    };
+    for (const Case& c :
+         {Case{"a message passed on after a dialog", Act, false},
+          Case{"its parent destroyed by a dialog", Act, true}, Case{"a paint", WM_PAINT, false},
+          Case{"a paint, its parent destroyed", WM_PAINT, true}}) {
+        SCOPED_TRACE(c.label);
+        RecordingWindow parent;
+        RecordingWindow child;
+        ASSERT_NE(CreateFrame(parent, u"Parent"), nullptr);
+        ASSERT_NE(child.Create(TestWindowClass(), parent.m_hWnd, RECT{0, 0, 50, 50}, u"",
+                               WS_CHILD | WS_VISIBLE),
+                  nullptr);
+        ASSERT_TRUE(ShowAndActivate(parent.m_hWnd));
+        const HWND childHandle = child.m_hWnd;
+        const HWND doomed = c.destroyParent ? parent.m_hWnd : childHandle;
+        const auto destroy = [doomed] {
+            DestroyWindow(doomed);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        bool ran = false;
+        child.answers[c.message] = [&](WPARAM, LPARAM, bool& handled) {
+            if (ran) {
+                return LRESULT{0};
+            }
+            ran = true;
+            if (c.message == WM_PAINT) {
+                // The toolkit cannot run a loop inside a paint: the deletions run here instead.
+                destroy();
+            } else {
+                ActingDialog dialog;
+                dialog.act = [&destroy](HWND self) {
+                    destroy();
+                    Pump(20);
+                    EndDialog(self, IDOK);
+                };
+                dialog.DoModal(childHandle, OkDialog());
+            }
+            // What the handler leaves goes on to the procedure and the default.
+            handled = false;
+            return LRESULT{0};
+        };
+        if (c.message == WM_PAINT) {
+            InvalidateRect(childHandle, nullptr, TRUE);
+            LiveWindow(childHandle)->widget->repaint();
+        } else {
+            SendMessageW(childHandle, c.message, 0, 0);
+        }
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(IsWindow(childHandle));
+        Pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
