@@ -3,6 +3,7 @@
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/ControlClass.h"
 #include "platform/windows/IdleSteps.h"
+#include "platform/windows/KeyRouting.h"
 #include "platform/windows/StandardControls.h"
 #include "platform/windows/WindowCreation.h"
 #include "platform/windows/WindowGeometry.h"
@@ -218,6 +219,8 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
         system.loops.erase(std::remove(system.loops.begin(), system.loops.end(), &loop),
                            system.loops.end());
     }
+    // Keys typed from here on wait for the window that gets the keyboard back.
+    const KeyHold hold;
     if (WindowObject* window = LiveWindow(dialog)) {
         window->dialogLoop = nullptr;
         result = window->dialogResult;
@@ -228,10 +231,12 @@ INT_PTR RunModal(const DialogTemplate& dialogTemplate, HWND owner, DialogProcedu
     if (ownerWasEnabled && LiveWindow(ownerWindow) != nullptr) {
         EnableWindow(ownerWindow, TRUE);
     }
-    DestroyWindow(dialog);
+    // The owner takes the keyboard while the dialog is still up, so that no key typed meanwhile
+    // goes to no window.
     if (WindowObject* window = LiveWindow(ownerWindow); window != nullptr && window->widget) {
-        window->widget->activateWindow();
+        ReturnKeyboardTo(window->widget);
     }
+    DestroyWindow(dialog);
     ResumeIdle();
     return result;
 }

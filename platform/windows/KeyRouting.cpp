@@ -6,9 +6,11 @@
 #include "platform/windows/WindowSystem.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -39,12 +41,37 @@ class InputRouter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Keys that came while a closed dialog of the toolkit's own had not yet left its loop.
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> heldKeys;
+    // Keys that came while a dialog was ending, in the order they came. While any are held,
+    // later keys join them, so that none overtakes another.
+    std::deque<std::unique_ptr<QEvent>> heldKeys;
+    int holds = 0;
+    // The window the last ending dialog gave the keyboard back to.
+    QPointer<QWidget> keyboardReturnedTo;
+
+    bool Holding() const { return holds > 0 || !heldKeys.empty(); }
+    // Once the loop has handled what is queued, delivers the held keys.
+    void PostReplay();
 
 private:
     bool RouteKey(QObject* watched, QKeyEvent& event);
+    void ActivateModalDialog(const QObject* activated);
+    void Replay();
+
+    bool replayPosted_ = false;
+    // The held key being delivered now, which passes the hold.
+    const QEvent* replaying_ = nullptr;
 };
+
+// The window that has the keyboard, to which held keys go.
+QWidget* KeyboardOwner(const QPointer<QWidget>& fallback) {
+    if (QWidget* focus = QApplication::focusWidget()) {
+        return focus;
+    }
+    if (QWidget* active = QApplication::activeWindow()) {
+        return active;
+    }
+    return fallback.data();
+}
 
 } // namespace
 
@@ -65,10 +92,17 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
             const bool firstReceiver =
                 watched == focus ||
                 (focus == nullptr && static_cast<QWidget*>(watched)->isWindow());
+            if (firstReceiver && event != replaying_ && Holding()) {
+                heldKeys.emplace_back(event->clone());
+                return true;
+            }
             if (firstReceiver) {
                 return RouteKey(watched, static_cast<QKeyEvent&>(*event));
             }
         }
+        break;
+    case QEvent::WindowActivate:
+        ActivateModalDialog(watched);
         break;
     case QEvent::FocusIn:
         // A widget of the toolkit's own took the keyboard: the window that lost it before did
@@ -111,11 +145,17 @@ bool InputRouter::RouteKey(QObject* watched, QKeyEvent& event) {
         }
         if (dialog == nullptr && QApplication::activeModalWidget() == nullptr) {
             // The toolkit's dialog has closed but its loop has not yet returned: the key waits
-            // for the loop below it, as typed-ahead input does.
-            heldKeys.emplace_back(watched, event.clone());
+            // for the loop below it, as typed-ahead input does: the scope replays it as it ends.
+            heldKeys.emplace_back(event.clone());
             return true;
         }
         if (dialog == nullptr || window == nullptr) {
+            return true;
+        }
+        // Ended, the dialog is only waiting for its loop to return: the key is for the window
+        // that gets the keyboard back, which the dialog's end replays it to.
+        if (window->dialogEnded) {
+            heldKeys.emplace_back(event.clone());
             return true;
         }
         // The walk stopped at the dialog itself.
@@ -144,6 +184,98 @@ bool InputRouter::RouteKey(QObject* watched, QKeyEvent& event) {
     return swallow;
 }
 
+// A window below a modal dialog that the desktop activates, as it does for a click on it, hands
+// the activation on to the dialog: the keyboard belongs to the dialog until it ends.
+void InputRouter::ActivateModalDialog(const QObject* activated) {
+    auto& system = WindowSystem::Instance();
+    if (!system.InModalLoop() || !activated->isWidgetType() ||
+        !static_cast<const QWidget*>(activated)->isWindow() ||
+        WindowOfWidget(activated) == nullptr) {
+        return;
+    }
+    QWidget* dialog = nullptr;
+    if (HWND innermost = system.modalDialogs.back(); innermost != nullptr) {
+        const WindowObject* window = LiveWindow(innermost);
+        dialog =
+            window != nullptr && window->widget != nullptr ? window->widget->window() : nullptr;
+    } else {
+        dialog = QApplication::activeModalWidget();
+    }
+    if (dialog == nullptr || dialog == activated || !dialog->isVisible()) {
+        return;
+    }
+    // After the desktop has finished activating the window it chose.
+    QMetaObject::invokeMethod(
+        dialog,
+        [dialog] {
+            dialog->raise();
+            dialog->activateWindow();
+        },
+        Qt::QueuedConnection);
+}
+
+void InputRouter::PostReplay() {
+    if (!replayPosted_) {
+        replayPosted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { Replay(); }, Qt::QueuedConnection);
+    }
+}
+
+void InputRouter::Replay() {
+    replayPosted_ = false;
+    // A key held again as it is delivered waits for the next replay.
+    for (std::size_t count = heldKeys.size(); count > 0 && holds == 0 && !heldKeys.empty();
+         --count) {
+        const std::unique_ptr<QEvent> key = std::move(heldKeys.front());
+        heldKeys.pop_front();
+        QWidget* receiver = KeyboardOwner(keyboardReturnedTo);
+        if (receiver == nullptr) {
+            continue;
+        }
+        const QEvent* outer = replaying_;
+        replaying_ = key.get();
+        QCoreApplication::sendEvent(receiver, key.get());
+        replaying_ = outer;
+    }
+}
+
+KeyHold::KeyHold() {
+    InstallInputHook();
+    if (auto* router = static_cast<InputRouter*>(WindowSystem::Instance().inputRouter.get())) {
+        ++router->holds;
+    }
+}
+
+KeyHold::~KeyHold() {
+    auto* router = static_cast<InputRouter*>(WindowSystem::Instance().inputRouter.get());
+    if (router != nullptr && --router->holds == 0 && !router->heldKeys.empty()) {
+        router->PostReplay();
+    }
+}
+
+void ReturnKeyboardTo(QWidget* window) {
+    constexpr int LongestWaitMilliseconds = 300;
+    auto* router = static_cast<InputRouter*>(WindowSystem::Instance().inputRouter.get());
+    if (router != nullptr) {
+        router->keyboardReturnedTo = window;
+    }
+    if (window == nullptr || !window->isVisible() || !window->isEnabled() ||
+        QApplication::activeWindow() == window) {
+        return;
+    }
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    // The desktop hands the keyboard over in its own time; a desktop that will not is not
+    // waited for long.
+    while (QApplication::activeWindow() != window && !waited.hasExpired(LongestWaitMilliseconds)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    // Keys already on their way to the dialog are taken in before it goes.
+    QCoreApplication::processEvents();
+}
+
 ForeignModalScope::ForeignModalScope(QWidget* opener)
     : opener_(opener != nullptr ? opener->window() : QApplication::activeWindow()) {
     auto& system = WindowSystem::Instance();
@@ -151,6 +283,7 @@ ForeignModalScope::ForeignModalScope(QWidget* opener)
 }
 
 ForeignModalScope::~ForeignModalScope() {
+    const KeyHold hold;
     auto& system = WindowSystem::Instance();
     const auto last = std::find(system.modalDialogs.rbegin(), system.modalDialogs.rend(), nullptr);
     if (last != system.modalDialogs.rend()) {
@@ -158,29 +291,12 @@ ForeignModalScope::~ForeignModalScope() {
     }
     // The desktop does not reliably hand the keyboard back by itself: a window manager that
     // moves the focus to the dialog's parent as a nested question closes may find that parent
-    // already gone, and leave the focus nowhere. Asked for, the activation comes after the
-    // dialog has gone.
-    if (opener_ != nullptr && opener_->isVisible() && opener_->isEnabled() &&
-        QApplication::activeModalWidget() == nullptr) {
-        opener_->activateWindow();
+    // already gone, and leave the focus nowhere. A dialog of the toolkit's still open below
+    // keeps it.
+    if (QApplication::activeModalWidget() == nullptr) {
+        ReturnKeyboardTo(opener_);
     }
     ResumeIdle();
-    ReplayHeldKeys();
-}
-
-void ReplayHeldKeys() {
-    auto* router = static_cast<InputRouter*>(WindowSystem::Instance().inputRouter.get());
-    if (router == nullptr) {
-        return;
-    }
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> keys;
-    keys.swap(router->heldKeys);
-    for (auto& [receiver, key] : keys) {
-        if (receiver) {
-            // The queue owns a posted event.
-            QCoreApplication::postEvent(receiver, key.release());
-        }
-    }
 }
 
 bool KeyMessage(const QKeyEvent& event, MSG& message) {

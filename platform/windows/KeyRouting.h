@@ -13,13 +13,26 @@ class QWidget;
 // Watches the application's input; done when the first window is created, since the layer may
 // be used (classes registered) before the application exists.
 void InstallInputHook();
-// Delivers again the keys that arrived while a closed dialog's loop was ending.
-void ReplayHeldKeys();
+// From its start to its end, the keys that come are held; once the last hold has ended they
+// reach the widget that has the keyboard then, in the order they came, before any key after
+// them. A modal dialog holds them as it ends, so that none is lost while the keyboard moves.
+class KeyHold {
+public:
+    KeyHold();
+    KeyHold(const KeyHold&) = delete;
+    KeyHold& operator=(const KeyHold&) = delete;
+    ~KeyHold();
+};
+
+// Makes the window active and waits a moment until the desktop has given it the keyboard. An
+// ending dialog calls it while still on the screen, with keys held: a key typed meanwhile goes to
+// the dialog and waits, where it would go to no window once the dialog had gone.
+void ReturnKeyboardTo(QWidget* window);
 
 // Held while a dialog of the toolkit's own (a file dialog, a message box) runs its modal loop:
 // like a modal dialog of ours it takes the keyboard from the windows below it, and idle steps
 // wait until it closes. Once it has closed, the window that opened it (the dialog's parent, else
-// the window active when the scope began) is made active again.
+// the window active when the scope began) is made active again, with keys held until then.
 class ForeignModalScope {
 public:
     explicit ForeignModalScope(QWidget* opener = nullptr);

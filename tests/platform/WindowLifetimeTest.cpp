@@ -5,12 +5,15 @@
 #include "platform/windows/WindowTable.h"
 #include "tests/platform/support/RecordingWindow.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -231,6 +234,41 @@ TEST(WindowLifetime, AWindowDestroyedInsideItsOwnHandlerLivesUntilTheHandlerRetu
         Pump();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The keyboard at a modal dialog's edges: the window below it, activated as a click on it
+// does, hands the activation on to the dialog; keys on their way to the dialog as it ends reach
+// the owner that gets the keyboard back, in order, each once.
+TEST(WindowLifetime, TheKeyboardStaysWithAModalDialogAndComesBackWithEveryKey) {
+    RecordingWindow owner;
+    ASSERT_NE(CreateFrame(owner, u"Owner"), nullptr);
+    ASSERT_TRUE(ShowAndActivate(owner.m_hWnd));
+    QWidget* ownerWidget = LiveWindow(owner.m_hWnd)->widget;
+    bool dialogKeptTheKeyboard = false;
+    ActingDialog dialog;
+    dialog.act = [&](HWND self) {
+        QWidget* box = LiveWindow(self)->widget;
+        EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }));
+        ownerWidget->activateWindow();
+        dialogKeptTheKeyboard =
+            QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }) &&
+            QTest::qWaitFor([ownerWidget] { return QApplication::activeWindow() != ownerWidget; });
+        for (const Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C}) {
+            QCoreApplication::postEvent(QApplication::focusWidget(),
+                                        new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        }
+        EndDialog(self, IDOK);
+    };
+    owner.Clear();
+    EXPECT_EQ(dialog.DoModal(owner.m_hWnd, OkDialog()), IDOK);
+    EXPECT_TRUE(dialogKeptTheKeyboard) << "the owner took the activation from its modal dialog";
+    EXPECT_TRUE(QTest::qWaitFor([&owner] { return owner.Of(WM_KEYDOWN).size() >= 3; }, 1000));
+    Pump(50);
+    std::vector<WPARAM> keys;
+    for (const auto& down : owner.Of(WM_KEYDOWN)) {
+        keys.push_back(down.wParam);
+    }
+    EXPECT_EQ(keys, (std::vector<WPARAM>{'A', 'B', 'C'}));
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The editor at the edges of its dialogs, under a real window manager with real keys and clicks:
+# a click on the main window while the About box is up leaves the keyboard with the box, and keys
+# sent with no delay as the About box closes all reach the field, in order.
+# Usage: dialog_edges.sh PATH-TO-ZobrelCustomizer
+set -euo pipefail
+program="$(realpath "$1")"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=session.sh
+. "$here/session.sh"
+
+frame_title='^Velk Zobrel Customizer 1\.0 - '
+
+keyboard_in() {
+  has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+  wait_for has_keyboard "$1"
+}
+about_has_keyboard() {
+  xdotool key F1
+  appears '^About$' || fail "F1 opened no About box"
+  keyboard_in "$(only_window '^About$')" || fail "the About box did not get the keyboard"
+}
+
+cd "$work/run"
+"$program" >"$work/editor.log" 2>&1 &
+editor_pid=$!
+session_pids+=("$editor_pid")
+appears "$frame_title" || fail "no editor window"
+frame="$(only_window "$frame_title")"
+keyboard_in "$frame" || fail "the editor did not get the keyboard"
+sleep 0.3
+
+# A click on the main window behind the About box: the box keeps the keyboard, Esc closes it.
+about_has_keyboard
+about="$(only_window '^About$')"
+xdotool mousemove --window "$frame" 20 200 click 1
+sleep 0.5
+keyboard_in "$about" || fail "a click on the main window took the keyboard from the About box"
+xdotool key Escape
+vanishes '^About$' || fail "Esc after the click did not close the About box"
+keyboard_in "$frame" || fail "the editor did not get the keyboard back after the About box"
+
+# Keys sent at once after the key that closes the box, a few rounds: none is lost.
+typed=
+for round in 1 2 3 4; do
+  about_has_keyboard
+  xdotool key --delay 0 Return a b c d e f g h
+  typed="${typed}abcdefgh"
+  vanishes '^About$' || fail "Enter did not close the About box, round $round"
+  xdotool key ctrl+s
+  expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\n"
+done
+
+file_menu x
+expect_exit "$editor_pid" "the editor after File > Exit"
+echo "editor at its dialogs' edges end-to-end: ok"
