@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The editor at the edges of its dialogs, under a real window manager with real keys and clicks:
-# a click on the main window while the About box is up leaves the keyboard with the box, and keys
-# sent with no delay as the About box closes all reach the field, in order.
-# Usage: dialog_edges.sh PATH-TO-ZobrelCustomizer
+# The editor at its edges, under a real window manager with real keys and clicks: a click on the
+# main window while the About box is up leaves the keyboard with the box; keys sent with no delay
+# as the About box closes all reach the field, in order; a field takes the first line of a
+# two-line paste and no more than 259 of 300 typed characters; Edit > Copy chosen with Alt+E, C
+# copies the field's selection.
+# Usage: editor_edges.sh PATH-TO-ZobrelCustomizer
 set -euo pipefail
 program="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -51,6 +53,30 @@ for round in 1 2 3 4; do
   expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\n"
 done
 
+# A two-line paste into the next field: its first line.
+xdotool key Tab
+printf 'first\nsecond' | xclip -selection clipboard -loops 1 &
+sleep 0.3
+xdotool key ctrl+v
+# 300 characters typed into the one after it: the first 259 stay.
+xdotool key Tab
+xdotool type --delay 2 "$(printf 'x%.0s' $(seq 300))"
+xdotool key ctrl+s
+long="$(printf 'x%.0s' $(seq 259))"
+expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\nSTART=first\r\nCANCEL=$long\r\n"
+
+# Edit > Copy by Alt+E, C, with the word "first" selected in its field; pasted into the next.
+xdotool key shift+Tab
+sleep 0.2
+xdotool key alt+e
+sleep 0.3
+xdotool key c
+sleep 0.3
+xdotool key Tab Tab
+xdotool key ctrl+v
+xdotool key ctrl+s
+expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\nSTART=first\r\nCANCEL=$long\r\nPAUSE=first\r\n"
+
 file_menu x
 expect_exit "$editor_pid" "the editor after File > Exit"
-echo "editor at its dialogs' edges end-to-end: ok"
+echo "editor at its edges end-to-end: ok"
