@@ -3,6 +3,7 @@
 # <platform/windows/X.h>, or "X.h" beside it), or belongs to no layer. Given
 # -DOBJECTS=<object files joined by |> and -DNM=<nm>, it also fails when a file's object uses a
 # function that only a layer above defines, as one declared locally instead of included does.
+cmake_policy(VERSION 3.25)
 include(${WINDOWS_DIR}/Layers.cmake)
 
 set(rank 0)
@@ -55,6 +56,7 @@ endforeach()
 # from a layer above shows here however it was declared.
 if(DEFINED OBJECTS AND DEFINED NM)
   string(REPLACE "|" ";" objects "${OBJECTS}")
+  list(FILTER objects EXCLUDE REGEX "^$")
   set(layer_objects "")
   foreach(object IN LISTS objects)
     get_filename_component(objectName ${object} NAME)

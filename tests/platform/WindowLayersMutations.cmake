@@ -13,6 +13,7 @@ function(run_check folder expect_failure label)
   endif()
 endfunction()
 
+cmake_policy(VERSION 3.25)
 include(${WINDOWS_DIR}/Layers.cmake)
 list(GET zobrel_windows_layers 0 lowest)
 list(GET zobrel_windows_layers -1 highest)
