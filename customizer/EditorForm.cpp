@@ -3,7 +3,7 @@
 #include "customizer/EditorResources.h"
 #include "platform/editor/EditControl.h"
 #include "platform/editor/ScrollBar.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "texts/SystemLocale.h"
 #include "texts/TextCodec.h"
 

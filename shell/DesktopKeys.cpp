@@ -1,6 +1,6 @@
 #include "shell/DesktopKeys.h"
 
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "shell/AppFrame.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/drawing/Drawing.h"
 #include "platform/sound/Sound.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/editor/EditControl.h"
 
 #include "platform/editor/EditorControls.h"
-#include "platform/windows/ControlClass.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/ControlClass.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 #include <QAction>
 #include <QClipboard>

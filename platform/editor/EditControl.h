@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Types.h"
-#include "platform/windows/Messages.h"
+#include "platform/windows/core/state/Messages.h"
 
 // The single-line edit control: class name "EDIT". Its text is the window text. It works with
 // the desktop's clipboard, takes only the first line of what is pasted, beeps at what does not fit

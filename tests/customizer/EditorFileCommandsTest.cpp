@@ -1,5 +1,5 @@
 #include "platform/editor/StandardCommands.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
 #include "tests/texts/SmallTmpfs.h"
 #include "texts/PathCodec.h"

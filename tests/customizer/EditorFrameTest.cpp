@@ -3,9 +3,9 @@
 #include "customizer/resources/ToolbarImages.h"
 #include "platform/editor/FrameWindow.h"
 #include "platform/editor/StandardCommands.h"
-#include "platform/windows/Dialog.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/Dialog.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
 #include "tests/platform/support/BackingImage.h"
 

@@ -1,6 +1,7 @@
 # Run with cmake -DWINDOWS_DIR=<platform/windows> -P WindowLayers.cmake: fails when a file of the
-# window layer includes a header of a layer above its own, in any form ("platform/windows/X.h",
-# <platform/windows/X.h>, or "X.h" beside it), or belongs to no layer. Given
+# window layer includes a header of a layer above its own, in any form ("platform/windows/room/X.h",
+# <platform/windows/room/X.h>, "X.h" beside it or "../room/X.h"), or is not listed in its layer's
+# folder. Given
 # -DOBJECTS=<object files joined by |> and -DNM=<nm>, it also fails when a file's object uses a
 # function that only a layer above defines, as one declared locally instead of included does.
 cmake_policy(VERSION 3.25)
@@ -15,6 +16,7 @@ foreach(layer IN LISTS zobrel_windows_layers)
     endif()
     set(layer_of_${name} ${layer})
     set(rank_of_${name} ${rank})
+    set(listed_${file} TRUE)
   endforeach()
   math(EXPR rank "${rank} + 1")
 endforeach()
@@ -23,8 +25,8 @@ file(GLOB_RECURSE sources RELATIVE ${WINDOWS_DIR} ${WINDOWS_DIR}/*.h ${WINDOWS_D
 set(faults 0)
 foreach(path IN LISTS sources)
   get_filename_component(file ${path} NAME)
-  if(NOT DEFINED layer_of_${file})
-    message(SEND_ERROR "${path} belongs to no layer: add it to Layers.cmake")
+  if(NOT DEFINED listed_${path})
+    message(SEND_ERROR "${path} belongs to no layer: add it to Layers.cmake, in its layer's folder")
     math(EXPR faults "${faults} + 1")
     continue()
   endif()
@@ -34,8 +36,9 @@ foreach(path IN LISTS sources)
                          "${line}")
     get_filename_component(header ${included} NAME)
     get_filename_component(folder "${included}" DIRECTORY)
-    # A header of the window layer, named from the root, from its own folder or from beside it.
-    if(NOT (folder STREQUAL "" OR folder MATCHES "(^|/)windows(/[^/]+)?$"))
+    # A header of the window layer, named from the root, from beside it or from another folder
+    # of the layer.
+    if(NOT (folder STREQUAL "" OR folder MATCHES "(^|/)windows(/|$)" OR folder MATCHES "^\\.\\."))
       continue()
     endif()
     if(NOT DEFINED rank_of_${header})

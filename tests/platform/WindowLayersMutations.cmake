@@ -28,7 +28,7 @@ file(COPY ${WINDOWS_DIR}/ DESTINATION ${WORK}/copy)
 run_check(${WORK}/copy FALSE "on the folder as it is")
 file(READ ${WINDOWS_DIR}/${low_file} original)
 foreach(form "#include \"platform/windows/${high_header}\"" "#include <platform/windows/${high_header}>"
-        "#include \"${high_name}\"" "  #  include \"../windows/${high_header}\"")
+        "#include \"${high_name}\"" "  #  include \"../../${high_header}\"")
   file(WRITE ${WORK}/copy/${low_file} "${form}\n${original}")
   run_check(${WORK}/copy TRUE "with ${low_file} given: ${form}")
 endforeach()
@@ -55,3 +55,10 @@ file(WRITE ${WORK}/declared/Layers.cmake
      "set(zobrel_windows_high High.cpp)\n")
 run_check(${WORK}/declared FALSE "with the function's layer below"
           "-DOBJECTS=${WORK}/Low.cpp.o|${WORK}/High.cpp.o" -DNM=${NM})
+
+# A file out of its layer's folder belongs to no layer.
+file(REMOVE_RECURSE ${WORK}/copy)
+file(COPY ${WINDOWS_DIR}/ DESTINATION ${WORK}/copy)
+get_filename_component(low_name ${low_file} NAME)
+file(RENAME ${WORK}/copy/${low_file} ${WORK}/copy/${low_name})
+run_check(${WORK}/copy TRUE "with ${low_name} moved out of its layer's folder")

@@ -1,5 +1,5 @@
 #include "engine/Board.h"
-#include "platform/windows/WindowObject.h"
+#include "platform/windows/core/objects/WindowObject.h"
 #include "play/PlayControl.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameView.h"
