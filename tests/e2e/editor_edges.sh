@@ -13,24 +13,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 frame_title='^Velk Zobrel Customizer 1\.0 - '
 
-keyboard_in() {
-  has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-  wait_for has_keyboard "$1"
-}
 about_has_keyboard() {
   xdotool key F1
   appears '^About$' || fail "F1 opened no About box"
   keyboard_in "$(only_window '^About$')" || fail "the About box did not get the keyboard"
 }
 
-cd "$work/run"
-"$program" >"$work/editor.log" 2>&1 &
-editor_pid=$!
-session_pids+=("$editor_pid")
-appears "$frame_title" || fail "no editor window"
-frame="$(only_window "$frame_title")"
-keyboard_in "$frame" || fail "the editor did not get the keyboard"
-sleep 0.3
+start_editor "$program" "$frame_title"
 
 # A click on the main window behind the About box: the box keeps the keyboard, Esc closes it.
 about_has_keyboard
