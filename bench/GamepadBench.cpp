@@ -1,13 +1,13 @@
-// The time from a controller's button to the frame that shows its effect in a running game (the
-// same from the keyboard is the shell bench's BM_KeyPressToFrame); and the process's wake-ups over
-// 3 s: without the controller wiring, with it and no controller, with one connected and no game
-// running, with its window inactive, and in play. A virtual controller stands in for a real one; it
-// is read the way a real one is.
-#include "platform/windows/MessageLoop.h"
-#include "platform/windows/StandardControls.h"
-#include "platform/windows/Styles.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
+// The time from a controller's button to the frame that shows its effect, beside the same key
+// pressed on the keyboard, in a running game; and the process's wake-ups over 3 s: without the
+// controller wiring, with it and no controller, with one connected and no game running, with
+// its window inactive, and in play. A virtual controller stands in for a real one; it is read
+// the way a real one is.
+#include "platform/windows/controls/StandardControls.h"
+#include "platform/windows/core/loop/MessageLoop.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/core/state/Styles.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AppFrame.h"
 #include "shell/GameResources.h"

@@ -10,11 +10,11 @@
 // and the minimal program beside them. Neither program loads SDL before its first sound, so the
 // minimal program loads none either. The summary's ratios come from rounds that run the three
 // alternately, as medians.
-#include "platform/windows/MessageLoop.h"
-#include "platform/windows/StandardControls.h"
-#include "platform/windows/Styles.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/StandardControls.h"
+#include "platform/windows/core/loop/MessageLoop.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/core/state/Styles.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AppFrame.h"
 #include "shell/GameResources.h"

@@ -4,8 +4,8 @@
 //   zobrel_shell_bench_editor first-frame | idle
 #include "bench/ShellChild.h"
 #include "customizer/CustomizerProgram.h"
-#include "platform/windows/GuiProgram.h"
-#include "platform/windows/WindowObject.h"
+#include "platform/windows/controls/GuiProgram.h"
+#include "platform/windows/core/objects/WindowObject.h"
 
 #include <QApplication>
 #include <cstring>

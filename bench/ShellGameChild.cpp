@@ -4,8 +4,8 @@
 //   zobrel_shell_bench_game first-frame | idle | after-game
 #include "bench/ShellChild.h"
 #include "bench/ShellWakeupChild.h"
-#include "platform/windows/GuiProgram.h"
-#include "platform/windows/WindowObject.h"
+#include "platform/windows/controls/GuiProgram.h"
+#include "platform/windows/core/objects/WindowObject.h"
 #include "shell/GameProgram.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "customizer/AboutDialog.h"
 
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 LRESULT AboutDialog::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     static constexpr MessageMapEntry<AboutDialog> Map[] = {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/Dialog.h"
+#include "platform/windows/controls/Dialog.h"
 
 // The About box: the program's name, version and copyright with its icon and picture.
 class AboutDialog : public DialogImpl {

@@ -3,10 +3,10 @@
 #include "customizer/EditorFrame.h"
 #include "customizer/EditorResources.h"
 #include "platform/editor/CommonControls.h"
-#include "platform/windows/GuiProgram.h"
-#include "platform/windows/HelpAndVersion.h"
-#include "platform/windows/MessageLoop.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/GuiProgram.h"
+#include "platform/windows/controls/HelpAndVersion.h"
+#include "platform/windows/core/loop/MessageLoop.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 const ProgramUsage CustomizerUsage{
     "ZobrelCustomizer",

@@ -3,7 +3,7 @@
 #include "customizer/EditorResources.h"
 #include "platform/editor/EditControl.h"
 #include "platform/editor/ScrollBar.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "texts/SystemLocale.h"
 #include "texts/TextCodec.h"
 
@@ -78,7 +78,19 @@ ProfileWriteResult EditorForm::SavePack() {
             entries.push_back({PackKeys[index], texts[index]});
         }
     }
-    return WriteProfileStrings(PackSection, entries, pack.Full());
+    ProfileWriteResult result = WriteProfileStrings(PackSection, entries, pack.Full());
+    // A value refused names its field as the form shows it.
+    for (int row = 0; !result && row < RowCount; ++row) {
+        if (PackKeys[static_cast<std::size_t>(row)] == result.refusedKey) {
+            std::u16string label(ProfileBufferCapacity, u'\0');
+            const int length = GetWindowTextW(GetDlgItem(m_hWnd, FirstLabelId + row), label.data(),
+                                              static_cast<int>(label.size()));
+            label.resize(static_cast<std::size_t>(std::max(length, 0)));
+            result.reason += u" It is the text of the field " + label + u".";
+            break;
+        }
+    }
+    return result;
 }
 
 ProfileWriteResult EditorForm::SavePackAs(std::u16string_view path) {
@@ -118,6 +130,8 @@ LRESULT EditorForm::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
         if (field == nullptr) {
             field = GetDlgItem(m_hWnd, FirstFieldId + row);
         }
+        // What the pack file keeps of a value.
+        SendMessageW(field, EM_LIMITTEXT, ProfileBufferCapacity - 1, 0);
     }
     activeField = fields[0];
 

@@ -3,7 +3,7 @@
 #include "customizer/PackPath.h"
 #include "customizer/ScrollAxis.h"
 #include "platform/Types.h"
-#include "platform/windows/Dialog.h"
+#include "platform/windows/controls/Dialog.h"
 #include "texts/LanguagePack.h"
 #include "texts/ProfileString.h"
 

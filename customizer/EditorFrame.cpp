@@ -6,9 +6,9 @@
 #include "platform/editor/EditControl.h"
 #include "platform/editor/MessageBox.h"
 #include "platform/editor/StandardCommands.h"
-#include "platform/windows/ClassRegistration.h"
-#include "platform/windows/StatusBar.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/StatusBar.h"
+#include "platform/windows/core/objects/ClassRegistration.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "texts/PathCodec.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "customizer/EditorForm.h"
 #include "platform/editor/FrameResources.h"
 #include "platform/editor/FrameWindow.h"
-#include "platform/windows/MessageLoop.h"
+#include "platform/windows/core/loop/MessageLoop.h"
 
 #include <string>
 #include <string_view>

@@ -7,9 +7,9 @@
 #include "platform/editor/FrameResources.h"
 #include "platform/editor/StandardCommands.h"
 #include "platform/resources/ResourceTable.h"
-#include "platform/windows/DialogTemplate.h"
-#include "platform/windows/Messages.h"
-#include "platform/windows/Styles.h"
+#include "platform/windows/controls/DialogTemplate.h"
+#include "platform/windows/core/state/Messages.h"
+#include "platform/windows/core/state/Styles.h"
 #include "texts/LanguagePack.h"
 
 #include <array>

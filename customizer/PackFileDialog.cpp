@@ -1,7 +1,7 @@
 #include "customizer/PackFileDialog.h"
 
 #include "platform/editor/FileDialog.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 std::optional<ChosenPack> AskForPackFile(PackDialogKind kind, const EditorForm& form) {
     OPENFILENAMEW dialog;

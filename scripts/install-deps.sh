@@ -26,7 +26,7 @@ font_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick libx11-dev
+  xvfb xauth xdotool xclip x11-utils x11-xkb-utils imagemagick libx11-dev
   openbox weston
   at-spi2-core python3-pyatspi dbus-daemon
   desktop-file-utils appstream

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/Dialog.h"
+#include "platform/windows/controls/Dialog.h"
 
 // The modal About box, built from dialog template 100: the program's name and version, its
 // icon, a picture and a copyright line. Any of the standard buttons' commands closes it.

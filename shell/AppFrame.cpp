@@ -1,10 +1,10 @@
 #include "shell/AppFrame.h"
 
 #include "platform/resources/ResourceTable.h"
-#include "platform/windows/ClassRegistration.h"
-#include "platform/windows/StatusBar.h"
-#include "platform/windows/Styles.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/StatusBar.h"
+#include "platform/windows/core/state/Styles.h"
+#include "platform/windows/core/objects/ClassRegistration.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "shell/FramePlacement.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/windows/MessageLoop.h"
-#include "platform/windows/WindowImpl.h"
+#include "platform/windows/core/loop/MessageLoop.h"
+#include "platform/windows/operations/WindowImpl.h"
 #include "shell/DesktopKeys.h"
 #include "shell/MainFrame.h"
 

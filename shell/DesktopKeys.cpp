@@ -1,7 +1,7 @@
 #include "shell/DesktopKeys.h"
 
-#include "platform/windows/Dialog.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/Dialog.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "shell/AppFrame.h"
 
 namespace {

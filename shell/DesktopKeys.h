@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/MessageLoop.h"
+#include "platform/windows/core/loop/MessageLoop.h"
 
 class AppFrame;
 

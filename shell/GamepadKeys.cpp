@@ -1,7 +1,7 @@
 #include "shell/GamepadKeys.h"
 
-#include "platform/windows/Dialog.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/Dialog.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AppFrame.h"
 #include "view/GameView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/input/Gamepads.h"
-#include "platform/windows/MessageLoop.h"
+#include "platform/windows/core/loop/MessageLoop.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "shell/MainFrame.h"
 
-#include "platform/windows/Accessibility.h"
-#include "platform/windows/ClassRegistration.h"
-#include "platform/windows/Styles.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/core/state/Styles.h"
+#include "platform/windows/operations/Accessibility.h"
+#include "platform/windows/core/objects/ClassRegistration.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AboutDialog.h"
 #include "shell/TouchPlay.h"

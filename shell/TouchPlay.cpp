@@ -1,6 +1,6 @@
 #include "shell/TouchPlay.h"
 
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "view/GameSurfaces.h"
 #include "view/TileSet.h"
 

@@ -1,5 +1,5 @@
-#include "platform/windows/GuiProgram.h"
-#include "platform/windows/HelpAndVersion.h"
+#include "platform/windows/controls/GuiProgram.h"
+#include "platform/windows/controls/HelpAndVersion.h"
 #include "shell/GameOptions.h"
 #include "shell/GameProgram.h"
 

@@ -257,8 +257,10 @@ bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
     return true;
 }
 
+// A refused value's key goes to refusedKey.
 std::optional<std::u16string> CheckNames(std::u16string_view section,
-                                         std::span<const ProfileEntry> entries) {
+                                         std::span<const ProfileEntry> entries,
+                                         std::u16string& refusedKey) {
     if (section.empty() || HasLineBreak(section) ||
         section.find(u']') != std::u16string_view::npos) {
         return u"the section name is empty or does not fit on one line.";
@@ -270,7 +272,9 @@ std::optional<std::u16string> CheckNames(std::u16string_view section,
             return u"the key name is empty or not a valid key.";
         }
         if (HasLineBreak(entry.value)) {
-            return u"the value holds a line break; a value is one line of text.";
+            refusedKey = key;
+            return u"the value of " + refusedKey +
+                   u" holds a line break; a value is one line of text.";
         }
     }
     return std::nullopt;
@@ -437,8 +441,11 @@ ProfileWriteResult WriteProfileStrings(std::u16string_view section,
     if (path.empty()) {
         return Failure(path, u"no file name was given.");
     }
-    if (const auto refused = CheckNames(section, trimmed)) {
-        return Failure(path, *refused);
+    std::u16string refusedKey;
+    if (const auto refused = CheckNames(section, trimmed, refusedKey)) {
+        ProfileWriteResult failure = Failure(path, *refused);
+        failure.refusedKey = std::move(refusedKey);
+        return failure;
     }
     if (trimmed.empty()) {
         return {true, {}};

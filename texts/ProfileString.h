@@ -50,6 +50,8 @@ struct ProfileWriteResult {
     std::u16string reason; // for the user, empty when the write succeeded
     // The file's folder takes no new files, so saving elsewhere is the way out.
     bool folderReadOnly = false;
+    // The key whose value was refused, if that was the reason.
+    std::u16string refusedKey{};
 
     explicit operator bool() const { return succeeded; }
 };

@@ -2,8 +2,8 @@
 
 #include "platform/drawing/Drawing.h"
 #include "platform/sound/Sound.h"
-#include "platform/windows/ClassRegistration.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/core/objects/ClassRegistration.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/WindowImpl.h"
+#include "platform/windows/operations/WindowImpl.h"
 #include "play/PlayHost.h"
 #include "view/GameSurfaces.h"
 

@@ -1,7 +1,7 @@
 #include "view/NextBrickWindow.h"
 
 #include "platform/drawing/Drawing.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "view/GameSurfaces.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/windows/WindowImpl.h"
+#include "platform/windows/operations/WindowImpl.h"
 
 // The small window beside the well that shows the next brick: the game view's preview picture,
 // shrunk to the window's client area. It only refers to that picture, which the game view owns;

@@ -1,7 +1,7 @@
 #include "platform/editor/CommonControls.h"
 
 #include "platform/editor/EditorControls.h"
-#include "platform/windows/StandardControls.h"
+#include "platform/windows/controls/StandardControls.h"
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
     if (controls == nullptr) {

@@ -1,7 +1,7 @@
 #include "platform/editor/FileDialog.h"
 
-#include "platform/windows/KeyRouting.h"
-#include "platform/windows/WindowSystem.h"
+#include "platform/windows/core/routing/KeyRouting.h"
+#include "platform/windows/core/state/WindowSystem.h"
 #include "texts/PathCodec.h"
 #include "texts/SystemLocale.h"
 

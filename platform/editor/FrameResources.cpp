@@ -1,6 +1,6 @@
 #include "platform/editor/FrameResources.h"
 
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 #include <map>
 

@@ -4,7 +4,7 @@
 #include "platform/editor/AcceleratorTable.h"
 #include "platform/editor/MenuTemplate.h"
 #include "platform/editor/ToolbarTemplate.h"
-#include "platform/windows/Messages.h"
+#include "platform/windows/core/state/Messages.h"
 
 // The frame resources by id: menus, accelerator tables and toolbars. The templates refer to
 // the program's constant tables, which outlive every window. Registering an id again replaces

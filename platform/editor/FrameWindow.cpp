@@ -6,10 +6,10 @@
 #include "platform/editor/FrameResources.h"
 #include "platform/editor/PixelIcon.h"
 #include "platform/resources/ResourceTable.h"
-#include "platform/windows/ControlClass.h"
-#include "platform/windows/MessageLoop.h"
-#include "platform/windows/StatusBar.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/StatusBar.h"
+#include "platform/windows/core/loop/MessageLoop.h"
+#include "platform/windows/operations/ControlClass.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 #include <QAction>
 #include <QIcon>

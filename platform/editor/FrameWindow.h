@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Types.h"
-#include "platform/windows/WindowImpl.h"
+#include "platform/windows/operations/WindowImpl.h"
 
 // A program's main window with a menu bar, a toolbar on its own row beneath it, a status bar
 // and a client view filling the rest. The menu bar and the toolbar are bands of a rebar, so the

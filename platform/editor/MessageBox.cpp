@@ -1,9 +1,9 @@
 #include "platform/editor/MessageBox.h"
 
-#include "platform/windows/ControlClass.h"
-#include "platform/windows/KeyRouting.h"
-#include "platform/windows/WindowOperations.h"
-#include "platform/windows/WindowSystem.h"
+#include "platform/windows/core/routing/KeyRouting.h"
+#include "platform/windows/core/state/WindowSystem.h"
+#include "platform/windows/operations/ControlClass.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 #include "platform/editor/ScrollBar.h"
 
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "platform/input/DeviceFolderWatch.h"
 #include "platform/input/DeviceWake.h"
 #include "platform/input/SdlControllerLibrary.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

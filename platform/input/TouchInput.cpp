@@ -1,6 +1,6 @@
 #include "platform/input/TouchInput.h"
 
-#include "platform/windows/WindowObject.h"
+#include "platform/windows/core/objects/WindowObject.h"
 
 #include <QPointer>
 #include <QTouchEvent>

@@ -1,6 +1,6 @@
 #include "platform/resources/ResourceTable.h"
 
-#include "platform/windows/DialogTemplate.h"
+#include "platform/windows/controls/DialogTemplate.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 // own file dialog and message boxes as well as the About box, and nothing behind an open dialog
 // acts on them.
 #include "platform/editor/StandardCommands.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
 
 #include <QApplication>

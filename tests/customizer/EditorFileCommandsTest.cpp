@@ -1,5 +1,5 @@
 #include "platform/editor/StandardCommands.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
 #include "tests/texts/SmallTmpfs.h"
 #include "texts/PathCodec.h"
@@ -118,10 +118,29 @@ TEST_F(EditorFileCommandsTest, OpenAcceptsAMissingFileAndNewReturnsToTheDefault)
 }
 
 TEST_F(EditorFileCommandsTest, CancelledDialogChangesNothing) {
-    WhenWindowOpens(QString::fromLatin1(DialogTitle),
-                    [](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
+    WriteFile(Path("other.ini"), "[VelkZobrel]\r\nSTART=Other\r\n");
+    FieldEdit(1)->setText(QStringLiteral("Mine"));
+    bool cancelled = false;
+    WhenWindowOpens(QString::fromLatin1(DialogTitle), [&cancelled](QWidget& dialog) {
+        // Chosen, then cancelled: the choice counts for nothing.
+        static_cast<QFileDialog&>(dialog).selectFile(QStringLiteral("other.ini"));
+        static_cast<QDialog&>(dialog).reject();
+        cancelled = true;
+    });
     SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    EXPECT_TRUE(cancelled) << "File > Open showed no dialog";
     EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - VelkZobrel.ini");
+    EXPECT_EQ(FieldEdit(1)->text(), QStringLiteral("Mine"));
+}
+
+// A value the file cannot keep (a line break set into the field by a program) is refused by
+// the save, which names the field.
+TEST_F(EditorFileCommandsTest, ARefusedValueIsReportedWithItsField) {
+    SetWindowTextW(frame->Form().Field(8), u"Two\nlines");
+    const QString message = FailedSaveMessage(frame->m_hWnd);
+    EXPECT_TRUE(message.contains(QStringLiteral("line break"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("the field Score"))) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("VelkZobrel.ini"))));
 }
 
 TEST_F(EditorFileCommandsTest, FailedSaveIsReportedWithTheFileAndItsContentKept) {
@@ -209,15 +228,19 @@ TEST_F(EditorFileCommandsTest, OpenThenSaveKeepsValuesLongerThanAFieldHolds) {
     EXPECT_NE(ReadFile(Path("copy.ini")).find("START=" + start.substr(0, 259) + "\r\n"),
               std::string::npos);
 
-    // A key typed into the field is a change, even past the cut: the field's first 259
-    // characters are saved.
+    // The full field takes no key typed past the cut, and the value stays whole; a key that
+    // replaces its last character is a change, and what the field shows is saved.
     AnswerFileDialog(pack);
     SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
     QTest::keyClick(FieldEdit(1), Qt::Key_End);
     QTest::keyClick(FieldEdit(1), Qt::Key_Z);
-    ASSERT_EQ(FieldEdit(1)->text().size(), 260);
+    ASSERT_EQ(FieldEdit(1)->text().size(), 259);
     SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
-    EXPECT_NE(ReadFile(pack).find("START=" + start.substr(0, 259) + "\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(pack).find("START=" + start + "\r\n"), std::string::npos);
+    QTest::keyClick(FieldEdit(1), Qt::Key_Backspace);
+    QTest::keyClick(FieldEdit(1), Qt::Key_Z);
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_NE(ReadFile(pack).find("START=" + start.substr(0, 258) + "z\r\n"), std::string::npos);
 }
 
 TEST_F(EditorFileCommandsTest, OpenThenSaveKeepsAFiftyMegabyteValueByteForByte) {

@@ -3,9 +3,9 @@
 #include "customizer/EditorResources.h"
 #include "platform/editor/CommonControls.h"
 #include "platform/editor/StandardCommands.h"
-#include "platform/windows/StatusBar.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/StatusBar.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "customizer/EditorFrame.h"
-#include "platform/windows/MessageLoop.h"
+#include "platform/windows/core/loop/MessageLoop.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The form painted small and scrolled both ways: its fields and labels stay inside its sunken
 // edge and off its scroll bars, and the corner between the bars has the dialog's colour.
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
 
 #include <QApplication>

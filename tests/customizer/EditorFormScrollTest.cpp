@@ -1,4 +1,4 @@
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
 
 #include <QLineEdit>

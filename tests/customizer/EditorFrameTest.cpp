@@ -3,9 +3,9 @@
 #include "customizer/resources/ToolbarImages.h"
 #include "platform/editor/FrameWindow.h"
 #include "platform/editor/StandardCommands.h"
-#include "platform/windows/Dialog.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/Dialog.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
 #include "tests/platform/support/BackingImage.h"
 
@@ -451,6 +451,63 @@ TEST_F(EditorFrameTest, ToolbarClipboardCommandsActOnTheLastFocusedField) {
     QTest::mouseClick(ToolButton(ID_EDIT_PASTE), Qt::LeftButton);
     EXPECT_EQ(next->text(), QStringLiteral("Poi"));
     EXPECT_EQ(score->text(), QStringLiteral("nts"));
+}
+
+// A field takes what the pack file keeps of a value: of a paste its first line, of anything
+// at most 259 characters, and beyond that nothing more whichever way the text comes.
+TEST_F(EditorFrameTest, AFieldTakesOneLineAndNoMoreThanTheFileKeeps) {
+    constexpr int Room = 259;
+    QLineEdit* start = FieldEdit(1);
+    start->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return start->hasFocus(); }));
+    QTest::keyClicks(start, "ab");
+    start->setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\nthree"));
+    QTest::keyClick(start, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(start->text(), QStringLiteral("aoneb")) << "Ctrl+V";
+    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_EDIT_PASTE, 0);
+    EXPECT_EQ(start->text(), QStringLiteral("aoneoneb")) << "Edit > Paste";
+
+    QLineEdit* pause = FieldEdit(3);
+    pause->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pause->hasFocus(); }));
+    QTest::keyClicks(pause, QString(300, u'x'));
+    EXPECT_EQ(pause->text(), QString(Room, u'x')) << "typed";
+    pause->setCursorPosition(10);
+    QApplication::clipboard()->setText(QStringLiteral("yy"));
+    QTest::keyClick(pause, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pause->text(), QString(Room, u'x')) << "pasted into a full field";
+
+    // Hangul, pasted over the whole text: its first 259 characters.
+    pause->selectAll();
+    QApplication::clipboard()->setText(QString(10000, QChar(0xD55C)));
+    QTest::keyClick(pause, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pause->text(), QString(Room, QChar(0xD55C)));
+
+    QTest::keyClick(pause, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(Path("VelkZobrel.ini")), "[VelkZobrel]\r\nSTART=aoneoneb\r\nPAUSE=" +
+                                                    QString(Room, QChar(0xD55C)).toStdString() +
+                                                    "\r\n");
+}
+
+// Opened by the keyboard, the Edit menu takes the keyboard to the menu bar: its commands still
+// act on the selection the field had.
+TEST_F(EditorFrameTest, EditCommandsByKeyboardActOnTheFieldsSelection) {
+    auto* bar = static_cast<QMenuBar*>(Widget(frame->CommandBar()));
+    QLineEdit* score = FieldEdit(8);
+    score->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return score->hasFocus(); }));
+    QTest::keyClicks(score, "Points");
+    score->setSelection(2, 3);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(bar->window()->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    Pump(20);
+    ASSERT_TRUE(bar->hasFocus());
+    EXPECT_EQ(score->selectedText(), QStringLiteral("int"));
+    MenuAction(bar, ID_EDIT_COPY)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("int"));
+    MenuAction(bar, ID_EDIT_CUT)->trigger();
+    EXPECT_EQ(score->text(), QStringLiteral("Pos"));
 }
 
 TEST_F(EditorFrameTest, CtrlSSavesWhileAFieldHasTheFocus) {

@@ -11,6 +11,13 @@ if(OPENBOX_PROGRAM AND XVFB_PROGRAM AND XDOTOOL_PROGRAM)
     add_test(NAME e2e.EditorKeyboard
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/editor_keyboard.sh $<TARGET_FILE:ZobrelCustomizer>)
     set_tests_properties(e2e.EditorKeyboard PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+    # Fills the clipboard with xclip.
+    find_program(XCLIP_PROGRAM xclip)
+    if(XCLIP_PROGRAM)
+      add_test(NAME e2e.EditorEdges
+               COMMAND ${CMAKE_CURRENT_LIST_DIR}/editor_edges.sh $<TARGET_FILE:ZobrelCustomizer>)
+      set_tests_properties(e2e.EditorEdges PROPERTIES TIMEOUT 120 RESOURCE_LOCK xvfb)
+    endif()
   endif()
   if(TARGET ZobrelGame)
     add_test(NAME e2e.GameAboutBox

@@ -16,11 +16,6 @@ frame_title='^Velk Zobrel Customizer 1\.0 - '
 dialog_title='^Open Velk Zobrel Language Pack File$'
 box_title='^Velk Zobrel Customizer 1\.0$'
 
-# Waits, without asking for anything, until the window has the keyboard focus.
-keyboard_in() {
-  has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-  wait_for has_keyboard "$1"
-}
 # The one file dialog, once it is up and has the keyboard.
 file_dialog_has_keyboard() {
   appears "$dialog_title" || fail "$1 opened no file dialog"
@@ -47,12 +42,8 @@ save_as_over() {
   vanishes "$dialog_title" || fail "Y did not answer the overwrite question"
 }
 
-cd "$work/run"
-start_program "$program" editor "$frame_title"
-editor_pid=$started_pid frame=$started_window
 # The new window gets the keyboard from the window manager, its first field the focus.
-keyboard_in "$frame" || fail "the editor did not get the keyboard"
-sleep 0.3
+start_editor "$program" "$frame_title"
 
 # Tab and Shift+Tab into filled fields: what is typed replaces their text.
 xdotool type --delay 40 Old

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game's About box from the keyboard under a real window manager: F1 opens it, F1 inside it
-# opens no second one, Esc and Enter close it, and the game's keys steer the brick afterwards.
+# opens no second one, Esc and Enter close it, and the game's keys steer the brick afterwards,
+# those sent with no delay after the closing key too.
 # Usage: game_about.sh PATH-TO-ZobrelGame
 set -euo pipefail
 program="$(realpath "$1")"
@@ -75,6 +76,21 @@ steer Left 0 0
 about_round Return
 sleep 1.2
 steer Right 1 7
+
+# Keys sent with no delay after the key that closes the box all reach the game: the next brick
+# goes all the way to the left.
+sleep 1.2
+focus "$game" || fail "the game did not take the focus"
+xdotool key F1
+appears '^About$' || fail "F1 opened no About box"
+focus "$(only_window '^About$')" || fail "the About box did not take the focus"
+xdotool key --delay 0 Return Left Left Left Left Left Left Left Left
+vanishes '^About$' || fail "Enter did not close the About box"
+sleep 0.3
+import -window "$game" "$work/after.png"
+read -r -a columns < <(disc_columns "$work/after.png")
+[ "${columns[0]:-}" = 0 ] ||
+  fail "keys sent right after the About box closed were lost: the discs lie in ${columns[*]}"
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended by itself"
 echo "game About box end-to-end: ok"

@@ -58,6 +58,20 @@ focus() {
   has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
   wait_for has_focus "$1"
 }
+# Waits, without asking for anything, until the window has the keyboard focus.
+keyboard_in() {
+  has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+  wait_for has_keyboard "$1"
+}
+# Starts the editor $1 in $work/run and waits until its window, titled $2, has the keyboard
+# from the window manager: sets editor_pid and frame.
+start_editor() {
+  cd "$work/run"
+  start_program "$1" editor "$2"
+  editor_pid=$started_pid frame=$started_window
+  keyboard_in "$frame" || fail "the editor did not get the keyboard"
+  sleep 0.3
+}
 # True once a window with that title is visible, false after ten seconds.
 appears() { wait_for sh -c "xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }
 vanishes() { wait_for sh -c "! xdotool search --onlyvisible --name '$1' >/dev/null 2>&1"; }

@@ -1,11 +1,11 @@
-#include "platform/windows/Accessibility.h"
+#include "platform/windows/operations/Accessibility.h"
 
 #include "platform/editor/CommonControls.h"
 #include "platform/resources/ResourceTable.h"
-#include "platform/windows/Dialog.h"
-#include "platform/windows/StatusBar.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/Dialog.h"
+#include "platform/windows/controls/StatusBar.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/platform/support/RecordingWindow.h"
 
 #include <QAccessible>

@@ -1,10 +1,10 @@
-#include "platform/windows/Dialog.h"
+#include "platform/windows/controls/Dialog.h"
 
 #include "platform/drawing/BitmapResources.h"
 #include "platform/resources/ResourceTable.h"
-#include "platform/windows/MessageLoop.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/core/loop/MessageLoop.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/platform/support/RecordingWindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/input/Gamepads.h"
 
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/platform/support/RecordingWindow.h"
 #include "tests/platform/support/VirtualController.h"
 

@@ -1,4 +1,4 @@
-#include "platform/windows/HelpAndVersion.h"
+#include "platform/windows/controls/HelpAndVersion.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/resources/ResourceTable.h"
-#include "platform/windows/WindowClass.h"
-#include "platform/windows/WindowObject.h"
+#include "platform/windows/core/objects/WindowClass.h"
+#include "platform/windows/core/objects/WindowObject.h"
 #include "tests/platform/support/RecordingWindow.h"
 
 #include <QIcon>

@@ -1,8 +1,8 @@
 #include "platform/editor/CommonControls.h"
-#include "platform/windows/Dialog.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
-#include "platform/windows/WindowSystem.h"
+#include "platform/windows/controls/Dialog.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/core/state/WindowSystem.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/platform/support/RecordingWindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Which session bus the programs name before the desktop starts: the session's own where it has
 // one, else the user's standard socket, never an address that would start a bus of its own.
-#include "platform/windows/SessionBus.h"
+#include "platform/windows/controls/SessionBus.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

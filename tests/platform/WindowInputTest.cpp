@@ -1,7 +1,7 @@
-#include "platform/windows/KeyRouting.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
-#include "platform/windows/WindowSystem.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/core/routing/KeyRouting.h"
+#include "platform/windows/core/state/WindowSystem.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/platform/support/RecordingWindow.h"
 
 #include <QAbstractButton>

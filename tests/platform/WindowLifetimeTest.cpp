@@ -1,16 +1,19 @@
-#include "platform/windows/Dialog.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
-#include "platform/windows/WindowSystem.h"
-#include "platform/windows/WindowTable.h"
+#include "platform/windows/controls/Dialog.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/core/state/WindowSystem.h"
+#include "platform/windows/core/state/WindowTable.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/platform/support/RecordingWindow.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -169,6 +172,103 @@ TEST(WindowLifetime, AModalLoopEndsHoweverItsDialogGoes) {
         ASSERT_EQ(next.Of(WM_KEYDOWN).size(), 1U);
         EXPECT_EQ(next.Of(WM_KEYDOWN)[0].wParam, WPARAM{'A'});
     }
+}
+
+// A handler in which the window it runs on is destroyed and the deferred deletions run, as a
+// modal dialog's loop runs them: the frames below the handler still use the window as it
+// returns, and must find it whole.
+TEST(WindowLifetime, AWindowDestroyedInsideItsOwnHandlerLivesUntilTheHandlerReturns) {
+    struct Case {
+        const char* label;
+        UINT message;
+        bool destroyParent;
+    };
+    for (const Case& c :
+         {Case{"a message passed on after a dialog", Act, false},
+          Case{"its parent destroyed by a dialog", Act, true}, Case{"a paint", WM_PAINT, false},
+          Case{"a paint, its parent destroyed", WM_PAINT, true}}) {
+        SCOPED_TRACE(c.label);
+        RecordingWindow parent;
+        RecordingWindow child;
+        ASSERT_NE(CreateFrame(parent, u"Parent"), nullptr);
+        ASSERT_NE(child.Create(TestWindowClass(), parent.m_hWnd, RECT{0, 0, 50, 50}, u"",
+                               WS_CHILD | WS_VISIBLE),
+                  nullptr);
+        ASSERT_TRUE(ShowAndActivate(parent.m_hWnd));
+        const HWND childHandle = child.m_hWnd;
+        const HWND doomed = c.destroyParent ? parent.m_hWnd : childHandle;
+        const auto destroy = [doomed] {
+            DestroyWindow(doomed);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        bool ran = false;
+        child.answers[c.message] = [&](WPARAM, LPARAM, bool& handled) {
+            if (ran) {
+                return LRESULT{0};
+            }
+            ran = true;
+            if (c.message == WM_PAINT) {
+                // The toolkit cannot run a loop inside a paint: the deletions run here instead.
+                destroy();
+            } else {
+                ActingDialog dialog;
+                dialog.act = [&destroy](HWND self) {
+                    destroy();
+                    Pump(20);
+                    EndDialog(self, IDOK);
+                };
+                dialog.DoModal(childHandle, OkDialog());
+            }
+            // What the handler leaves goes on to the procedure and the default.
+            handled = false;
+            return LRESULT{0};
+        };
+        if (c.message == WM_PAINT) {
+            InvalidateRect(childHandle, nullptr, TRUE);
+            LiveWindow(childHandle)->widget->repaint();
+        } else {
+            SendMessageW(childHandle, c.message, 0, 0);
+        }
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(IsWindow(childHandle));
+        Pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The keyboard at a modal dialog's edges: the window below it, activated as a click on it
+// does, hands the activation on to the dialog; keys on their way to the dialog as it ends reach
+// the owner that gets the keyboard back, in order, each once.
+TEST(WindowLifetime, TheKeyboardStaysWithAModalDialogAndComesBackWithEveryKey) {
+    RecordingWindow owner;
+    ASSERT_NE(CreateFrame(owner, u"Owner"), nullptr);
+    ASSERT_TRUE(ShowAndActivate(owner.m_hWnd));
+    QWidget* ownerWidget = LiveWindow(owner.m_hWnd)->widget;
+    bool dialogKeptTheKeyboard = false;
+    ActingDialog dialog;
+    dialog.act = [&](HWND self) {
+        QWidget* box = LiveWindow(self)->widget;
+        EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }));
+        ownerWidget->activateWindow();
+        dialogKeptTheKeyboard =
+            QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }) &&
+            QTest::qWaitFor([ownerWidget] { return QApplication::activeWindow() != ownerWidget; });
+        for (const Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C}) {
+            QCoreApplication::postEvent(QApplication::focusWidget(),
+                                        new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        }
+        EndDialog(self, IDOK);
+    };
+    owner.Clear();
+    EXPECT_EQ(dialog.DoModal(owner.m_hWnd, OkDialog()), IDOK);
+    EXPECT_TRUE(dialogKeptTheKeyboard) << "the owner took the activation from its modal dialog";
+    EXPECT_TRUE(QTest::qWaitFor([&owner] { return owner.Of(WM_KEYDOWN).size() >= 3; }, 1000));
+    Pump(50);
+    std::vector<WPARAM> keys;
+    for (const auto& down : owner.Of(WM_KEYDOWN)) {
+        keys.push_back(down.wParam);
+    }
+    EXPECT_EQ(keys, (std::vector<WPARAM>{'A', 'B', 'C'}));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "platform/drawing/Drawing.h"
-#include "platform/windows/WindowObject.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/platform/DrawingSurface.h"
 #include "tests/platform/support/RecordingWindow.h"
 #include "tests/platform/support/TestSupport.h"

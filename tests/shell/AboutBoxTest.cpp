@@ -1,4 +1,4 @@
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "tests/platform/support/BackingImage.h"
 #include "tests/shell/support/GameWindow.h"

@@ -1,5 +1,5 @@
-#include "platform/windows/StatusBar.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/controls/StatusBar.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameView.h"
 

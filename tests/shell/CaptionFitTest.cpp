@@ -1,4 +1,4 @@
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "tests/shell/support/GameWindow.h"
 #include "texts/ScoreLabel.h"
 #include "texts/TextTable.h"

@@ -1,5 +1,5 @@
 #include "engine/Board.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "tests/shell/support/GameWindow.h"
 #include "view/GameView.h"

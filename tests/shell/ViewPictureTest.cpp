@@ -1,5 +1,5 @@
 #include "platform/drawing/GdiObjects.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "tests/platform/support/BackingImage.h"
 #include "tests/shell/support/GameWindow.h"

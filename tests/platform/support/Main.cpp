@@ -1,4 +1,4 @@
-#include "platform/windows/GuiProgram.h"
+#include "platform/windows/controls/GuiProgram.h"
 #include "tests/platform/support/TestSupport.h"
 
 #include <QCoreApplication>

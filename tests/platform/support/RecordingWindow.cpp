@@ -1,6 +1,6 @@
 #include "tests/platform/support/RecordingWindow.h"
 
-#include "platform/windows/WindowObject.h"
+#include "platform/windows/core/objects/WindowObject.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/windows/WindowImpl.h"
-#include "platform/windows/WindowOperations.h"
+#include "platform/windows/operations/WindowImpl.h"
+#include "platform/windows/operations/WindowOperations.h"
 
 #include <functional>
 #include <map>

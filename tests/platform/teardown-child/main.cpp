@@ -1,7 +1,7 @@
 // The process that the teardown deadline tests watch from outside. Each mode arms the deadline
 // for exit code 7 and then ends in its own way.
 
-#include "platform/windows/TeardownDeadline.h"
+#include "platform/windows/controls/TeardownDeadline.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,5 @@
-#include "platform/windows/MessageLoop.h"
-#include "platform/windows/StandardControls.h"
+#include "platform/windows/controls/StandardControls.h"
+#include "platform/windows/core/loop/MessageLoop.h"
 #include "shell/GameResources.h"
 
 #include <QApplication>
