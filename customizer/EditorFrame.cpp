@@ -3,12 +3,12 @@
 #include "customizer/AboutDialog.h"
 #include "customizer/EditorResources.h"
 #include "customizer/PackFileDialog.h"
+#include "encoding/PathCodec.h"
 #include "platform/editor/EditControl.h"
 #include "platform/editor/MessageBox.h"
 #include "platform/editor/StandardCommands.h"
 #include "platform/windows/StatusBar.h"
 #include "platform/windows/WindowOperations.h"
-#include "texts/PathCodec.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 // decodes every byte: both must read the same values and save the same bytes. Input: one byte
 // choosing the section and key, one byte giving the length of the value that follows, then the
 // file's bytes. Every file lives in a private temporary folder, removed at exit.
+#include "encoding/TextCodec.h"
 #include "tests/texts/ReferenceProfile.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "texts/ProfileString.h"
 
-#include "texts/AtomicFile.h"
-#include "texts/FileDescriptor.h"
+#include "encoding/PathCodec.h"
+#include "encoding/TextCodec.h"
+#include "savefile/AtomicFile.h"
+#include "savefile/FileDescriptor.h"
 #include "texts/IniScanner.h"
-#include "texts/PathCodec.h"
-#include "texts/TextCodec.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "texts/FileSystemCalls.h"
+#include "savefile/FileSystemCalls.h"
 
 #include <cstddef>
 #include <optional>
@@ -24,7 +24,7 @@
 //   key is the one that counts.
 // - Section and key names asked for are taken without surrounding blanks.
 // - Nothing is cached: every call reads the file as it is at that moment.
-// - Paths convert to the system's bytes as texts/PathCodec.h describes, so a path read from the
+// - Paths convert to the system's bytes as encoding/PathCodec.h describes, so a path read from the
 //   system names the same file whatever its bytes; messages show them as texts::ReadablePath.
 
 // The value of key in section of the file at path: blanks around it and one pair of enclosing

@@ -1,8 +1,8 @@
 #include "platform/editor/FileDialog.h"
 
+#include "encoding/PathCodec.h"
 #include "platform/windows/KeyRouting.h"
 #include "platform/windows/WindowSystem.h"
-#include "texts/PathCodec.h"
 #include "texts/SystemLocale.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "tests/texts/ReferenceProfile.h"
 
+#include "encoding/TextCodec.h"
+#include "savefile/FileDescriptor.h"
 #include "tests/texts/ReferenceIniScanner.h"
-#include "texts/FileDescriptor.h"
-#include "texts/TextCodec.h"
 
 #include <algorithm>
 #include <array>

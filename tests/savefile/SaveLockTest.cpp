@@ -1,9 +1,9 @@
-#include "tests/texts/ChildProcess.h"
-#include "tests/texts/StepCalls.h"
+#include "encoding/TextCodec.h"
+#include "savefile/FileDescriptor.h"
+#include "tests/savefile/ChildProcess.h"
+#include "tests/savefile/StepCalls.h"
 #include "tests/texts/TempFolder.h"
-#include "texts/FileDescriptor.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,8 +1,8 @@
-#include "tests/texts/ChildProcess.h"
-#include "tests/texts/StepCalls.h"
+#include "encoding/TextCodec.h"
+#include "tests/savefile/ChildProcess.h"
+#include "tests/savefile/StepCalls.h"
 #include "tests/texts/TempFolder.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 
 #include <chrono>
 #include <filesystem>

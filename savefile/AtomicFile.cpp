@@ -1,6 +1,6 @@
-#include "texts/AtomicFile.h"
+#include "savefile/AtomicFile.h"
 
-#include "texts/AtomicFileCalls.h"
+#include "savefile/AtomicFileCalls.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "texts/FileSystemCalls.h"
+#include "savefile/FileSystemCalls.h"
 
 #include <array>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "texts/AtomicFile.h"
-#include "texts/AtomicFileCalls.h"
+#include "savefile/AtomicFile.h"
+#include "savefile/AtomicFileCalls.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "tests/texts/StepCalls.h"
+#include "tests/savefile/StepCalls.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "texts/SaveNames.h"
+#include "savefile/SaveNames.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "texts/FileSystemCalls.h"
+#include "savefile/FileSystemCalls.h"
 
 #include <cstdio>
 #include <fcntl.h>

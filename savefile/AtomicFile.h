@@ -1,8 +1,8 @@
 #pragma once
 
-#include "texts/FileDescriptor.h"
-#include "texts/FileSystemCalls.h"
-#include "texts/SaveNames.h"
+#include "savefile/FileDescriptor.h"
+#include "savefile/FileSystemCalls.h"
+#include "savefile/SaveNames.h"
 
 #include <chrono>
 #include <optional>
