@@ -43,8 +43,8 @@ bool AtomicFile::Fail(std::u16string_view step) {
     return false;
 }
 
-bool AtomicFile::Refuse(std::u16string_view problem, int errorNumber) {
-    error = {errorNumber, {}, problem};
+bool AtomicFile::Refuse(std::u16string problem, int errorNumber) {
+    error = {errorNumber, {}, std::move(problem)};
     Discard();
     return false;
 }

@@ -17,7 +17,7 @@ namespace texts {
 struct AtomicFileError {
     int error = 0;
     std::u16string_view step;
-    std::u16string_view problem;
+    std::u16string problem;
     // Another writer created the file while this save meant to: planning again may succeed.
     bool createdByAnother = false;
     // The folder takes no new file, so the file cannot be replaced there, whatever its own
@@ -27,10 +27,12 @@ struct AtomicFileError {
 
 // Replaces a file all at once, the way a save must where other users and other saves are about.
 //
-// Open looks the path up once: it holds the file's folder and the file itself open from the
-// first read to the replace, and every later step names the file relative to that folder. A
-// symbolic link is followed only when it belongs to the user running the program or to root;
-// one that points nowhere is refused rather than followed into a new file. Writers take turns:
+// Open looks the path up once, one folder at a time from the one before: it holds the file's
+// folder and the file itself open from the first read to the replace, and every later step names
+// the file relative to that folder. A symbolic link anywhere in the path is followed only when it
+// belongs to the user running the program, to root, or to the owner of the folder that holds it,
+// and its target is looked up from that folder; a link at the end that points nowhere is refused
+// rather than followed into a new file. Writers take turns:
 // Open waits a few seconds at most for the writers' lock on the file (see Lock in
 // AtomicFileLookup.cpp for how the lock outlives the replace), so the caller plans its change from
 // the file as the last writer left it. Readers take no lock, since they only ever see a whole old
@@ -74,6 +76,12 @@ private:
     // Again: the name changed between two steps of the lookup; Handed: the name went to the file
     // of the save that held the lock while this one waited for it, which is its turn passing on.
     enum class Found { File, Again, Handed, Failed };
+    bool OpenFolder(FileDescriptor from, std::string spelled, std::string_view path, int& links);
+    // Whether the link may be followed from the folder holder; nothing when that cannot be found
+    // out (errno says why).
+    [[nodiscard]] std::optional<bool> MayFollow(const struct stat& link, int holder) const;
+    bool RefuseLink(const std::string& link);
+    std::optional<std::string> ReadLink(const FileDescriptor& link, const struct stat& status);
     Found OpenName(std::chrono::steady_clock::time_point deadline);
     // Waits for the writers' lock until deadline; waited says whether another save held it.
     bool Lock(const FileDescriptor& file, std::chrono::steady_clock::time_point deadline,
@@ -90,7 +98,10 @@ private:
     void RemoveLeftovers();
 
     bool Fail(std::u16string_view step);
-    bool Refuse(std::u16string_view problem, int errorNumber = 0);
+    bool Refuse(std::u16string problem, int errorNumber = 0);
+    bool Refuse(std::u16string_view problem, int errorNumber = 0) {
+        return Refuse(std::u16string(problem), errorNumber);
+    }
     bool Flush();
     // Writes all of bytes to the temporary file, the buffer's content aside.
     bool WriteThrough(std::string_view bytes);
@@ -104,7 +115,7 @@ private:
     void Discard();
 
     const FileSystemCalls& calls;
-    std::string folderPath;
+    std::string folderName;        // the folder as the walk spelled it, for messages
     std::string name;              // of the target, in its folder
     FileDescriptor folder;         // looked up once, for every later step
     FileDescriptor readableFolder; // for listing and syncing; not open where the folder is 0300

@@ -1,6 +1,8 @@
+#include "encoding/PathCodec.h"
 #include "savefile/AtomicFile.h"
 #include "savefile/AtomicFileCalls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -8,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 // Finding the file to replace and taking the writers' lock on it.
 namespace texts {
@@ -29,8 +32,6 @@ constexpr auto LockPoll = std::chrono::milliseconds(2);
 
 constexpr std::u16string_view FolderInTheWay = u"a folder of that name is in the way.";
 constexpr std::u16string_view NotRegularFile = u"it is not a regular file.";
-constexpr std::u16string_view LinkOfAnotherUser =
-    u"it is a symbolic link that belongs to another user, so it is not followed.";
 constexpr std::u16string_view DanglingLink =
     u"it is a symbolic link to a file that does not exist, and a save does not create the file "
     u"a link points to.";
@@ -41,39 +42,169 @@ bool CannotWrite(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
 }
 
-struct FolderAndName {
-    std::string folder;
-    std::string name;
-};
+constexpr int FolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-FolderAndName SplitPath(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {std::string(1, '.'), path};
+// The components of path in reverse order, so that the next one is the last; the final one is
+// taken off into last. Empty components and "." are left out: they name the folder they are in.
+std::vector<std::string> Components(std::string_view path, std::string& last) {
+    std::vector<std::string> components;
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', begin), path.size());
+        components.emplace_back(path.substr(begin, slash - begin));
+        begin = slash + 1;
     }
-    return {slash == 0 ? std::string(1, '/') : path.substr(0, slash), path.substr(slash + 1)};
+    last = std::move(components.back());
+    components.pop_back();
+    std::erase_if(components, [](const std::string& part) { return part.empty() || part == "."; });
+    std::reverse(components.begin(), components.end());
+    return components;
+}
+
+std::string Joined(const std::string& folder, std::string_view name) {
+    if (folder.empty()) {
+        return std::string(name);
+    }
+    std::string path = folder;
+    if (path.back() != '/') {
+        path.push_back('/');
+    }
+    path.append(name);
+    return path;
 }
 
 } // namespace
 
+// The kernel's rule for links in shared folders, applied everywhere and by the program itself,
+// since the system may not apply it: a link is followed only when it belongs to the user, to
+// root, or to the owner of the folder that holds it (who could change that folder anyway).
+std::optional<bool> AtomicFile::MayFollow(const struct stat& link, int holder) const {
+    if (link.st_uid == ::geteuid() || link.st_uid == 0) {
+        return true;
+    }
+    struct stat folderStatus {};
+    if (Retried([&] { return calls.StatAt(holder, "", folderStatus, AT_EMPTY_PATH); }) != 0) {
+        return std::nullopt;
+    }
+    return link.st_uid == folderStatus.st_uid;
+}
+
+bool AtomicFile::RefuseLink(const std::string& link) {
+    std::u16string problem = u"\"";
+    problem += ReadablePath(DecodePath(link));
+    problem += u"\" is a symbolic link of another user, in a folder that user does not own, so it "
+               u"is not followed.";
+    return Refuse(std::move(problem), EPERM);
+}
+
+std::optional<std::string> AtomicFile::ReadLink(const FileDescriptor& link,
+                                                const struct stat& status) {
+    std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1,
+                       '\0');
+    const ssize_t size =
+        Retried([&] { return calls.ReadLinkAt(link.Get(), "", target.data(), target.size()); });
+    if (size == 0 || static_cast<std::size_t>(size) == target.size()) {
+        errno = size == 0 ? ENOENT : ENAMETOOLONG;
+    }
+    if (size <= 0 || static_cast<std::size_t>(size) == target.size()) {
+        Fail(u"following the symbolic link");
+        return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(size));
+    return target;
+}
+
+// Opens the folder of path one component at a time, each from the descriptor of the one before,
+// starting at `from` (the folder a relative path is relative to), and holds it in `folder`; the
+// last component goes to `name`. Links among the folders follow the rule of MayFollow, and a
+// link's target is read from the link itself and looked up from the folder that holds it, so no
+// name is ever looked up twice from the top.
+bool AtomicFile::OpenFolder(FileDescriptor from, std::string spelled, std::string_view path,
+                            int& links) {
+    std::vector<std::string> pending = Components(path, name);
+    FileDescriptor current = std::move(from);
+    if (!path.empty() && path.front() == '/') {
+        current =
+            FileDescriptor(Retried([&] { return calls.OpenAt(AT_FDCWD, "/", FolderFlags, 0); }));
+        spelled = "/";
+    }
+    while (current.IsOpen() && !pending.empty()) {
+        const std::string part = std::move(pending.back());
+        pending.pop_back();
+        FileDescriptor next(Retried([&] {
+            return calls.OpenAt(current.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC, 0);
+        }));
+        struct stat status {};
+        if (!next.IsOpen() ||
+            Retried([&] { return calls.StatAt(next.Get(), "", status, AT_EMPTY_PATH); }) != 0) {
+            return Fail(u"opening its folder");
+        }
+        const std::string partPath = Joined(spelled, part);
+        if (S_ISLNK(status.st_mode)) {
+            if (++links > MaxLinkDepth) {
+                errno = ELOOP;
+                return Fail(u"following the symbolic link");
+            }
+            const std::optional<bool> allowed = MayFollow(status, current.Get());
+            if (!allowed) {
+                return Fail(u"following the symbolic link");
+            }
+            if (!*allowed) {
+                return RefuseLink(partPath);
+            }
+            const std::optional<std::string> target = ReadLink(next, status);
+            if (!target) {
+                return false;
+            }
+            std::string targetLast;
+            std::vector<std::string> targetParts = Components(*target, targetLast);
+            if (!targetLast.empty() && targetLast != ".") {
+                targetParts.insert(targetParts.begin(), std::move(targetLast));
+            }
+            pending.insert(pending.end(), targetParts.begin(), targetParts.end());
+            if (target->front() == '/') {
+                current = FileDescriptor(
+                    Retried([&] { return calls.OpenAt(AT_FDCWD, "/", FolderFlags, 0); }));
+                spelled = "/";
+            }
+            continue;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            errno = ENOTDIR;
+            return Fail(u"opening its folder");
+        }
+        current = std::move(next);
+        spelled = partPath;
+    }
+    if (!current.IsOpen()) {
+        return Fail(u"opening its folder");
+    }
+    folder = std::move(current);
+    folderName = std::move(spelled);
+    return true;
+}
+
 bool AtomicFile::Open(const std::string& path) {
     error = {};
-    std::string current = path;
     int links = 0;
-    // One wait for the lock, however many saves take their turn before this one.
-    const auto deadline = std::chrono::steady_clock::now() + LockPatience;
+    bool fromLink = false; // the name is a link's target
+    FileDescriptor workingFolder;
+    if (path.empty() || path.front() != '/') {
+        workingFolder =
+            FileDescriptor(Retried([&] { return calls.OpenAt(AT_FDCWD, ".", FolderFlags, 0); }));
+        if (!workingFolder.IsOpen()) {
+            return Fail(u"opening its folder");
+        }
+    }
+    if (!OpenFolder(std::move(workingFolder), {}, path, links)) {
+        return false;
+    }
+    // One wait for the lock, however many saves take their turn before this one, as long as
+    // the turns pass.
+    auto deadline = std::chrono::steady_clock::now() + LockPatience;
     for (int lookup = 0; lookup < MaxLookups; ++lookup) {
-        FolderAndName split = SplitPath(current);
-        folderPath = std::move(split.folder);
-        name = std::move(split.name);
         if (name.empty() || name == "." || name == "..") {
             return Refuse(FolderInTheWay, EISDIR);
-        }
-        folder = FileDescriptor(Retried([&] {
-            return calls.OpenAt(AT_FDCWD, folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
-        }));
-        if (!folder.IsOpen()) {
-            return Fail(u"opening its folder");
         }
         struct stat status {};
         if (Retried([&] {
@@ -82,7 +213,7 @@ bool AtomicFile::Open(const std::string& path) {
             if (errno != ENOENT) {
                 return Fail(u"looking up the file");
             }
-            return links == 0 || Refuse(DanglingLink, ENOENT);
+            return !fromLink || Refuse(DanglingLink, ENOENT);
         }
         if (!S_ISLNK(status.st_mode)) {
             const Found found = OpenName(deadline);
@@ -94,6 +225,7 @@ bool AtomicFile::Open(const std::string& path) {
             }
             if (found == Found::Handed) {
                 --lookup;
+                deadline = std::chrono::steady_clock::now() + LockPatience;
             }
             continue; // the name changed between the look and the open, or passed on
         }
@@ -117,22 +249,27 @@ bool AtomicFile::Open(const std::string& path) {
         if (!S_ISLNK(status.st_mode)) {
             continue;
         }
-        if (status.st_uid != ::geteuid() && status.st_uid != 0) {
-            return Refuse(LinkOfAnotherUser, EPERM);
-        }
-        std::string target(
-            static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1, '\0');
-        const ssize_t size =
-            Retried([&] { return calls.ReadLinkAt(link.Get(), "", target.data(), target.size()); });
-        if (size < 0) {
+        const std::optional<bool> allowed = MayFollow(status, folder.Get());
+        if (!allowed) {
             return Fail(u"following the symbolic link");
         }
-        if (size == 0 || static_cast<std::size_t>(size) == target.size()) {
-            errno = size == 0 ? ENOENT : ENAMETOOLONG;
+        if (!*allowed) {
+            return RefuseLink(Joined(folderName, name));
+        }
+        const std::optional<std::string> target = ReadLink(link, status);
+        if (!target) {
+            return false;
+        }
+        // A relative target is looked up from the folder held, not again from the top.
+        FileDescriptor holder(
+            Retried([&] { return calls.OpenAt(folder.Get(), ".", FolderFlags, 0); }));
+        if (!holder.IsOpen()) {
             return Fail(u"following the symbolic link");
         }
-        target.resize(static_cast<std::size_t>(size));
-        current = target.front() == '/' ? target : folderPath + "/" + target;
+        if (!OpenFolder(std::move(holder), folderName, *target, links)) {
+            return false;
+        }
+        fromLink = true;
     }
     return Refuse(ChangedDuringSave);
 }

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(SaveSwap, AFileSwappedInAtAnyStepIsNeverReplaced) {
     StepCalls dryRun;
     ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack), dryRun));
 
-    int refused = 0;
+    std::vector<int> refusedSteps;
     for (int step = 0; step < dryRun.Steps(); ++step) {
         SCOPED_TRACE("swapped before step " + std::to_string(step));
         WriteBytes(pack, Original);
@@ -54,14 +55,16 @@ TEST(SaveSwap, AFileSwappedInAtAnyStepIsNeverReplaced) {
             // Either the swap came before the lookup, or after the replace was done.
             EXPECT_TRUE(after == IntruderEdited || after == Intruder) << after;
         } else {
-            ++refused;
+            refusedSteps.push_back(step);
             EXPECT_NE(ReasonText(result.reason).find("changed during the save"), std::string::npos);
             EXPECT_EQ(after, Intruder);
         }
         EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
     }
-    // The steps between the lookup and the replace are where the swap is caught.
-    EXPECT_GE(refused, dryRun.Steps() / 2);
+    // The swap is caught at every step from the lookup of the file to the replace.
+    ASSERT_GE(refusedSteps.size(), 5U);
+    EXPECT_EQ(refusedSteps.back() - refusedSteps.front() + 1,
+              static_cast<int>(refusedSteps.size()));
 }
 
 // The same swap by a real second process while a large pack is being saved: the saving child's
@@ -123,7 +126,7 @@ TEST(SaveLinks, RootDoesNotFollowAnotherUsersLink) {
 
     const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack));
     EXPECT_FALSE(result);
-    EXPECT_NE(ReasonText(result.reason).find("belongs to another user"), std::string::npos)
+    EXPECT_NE(ReasonText(result.reason).find("symbolic link of another user"), std::string::npos)
         << ReasonText(result.reason);
     EXPECT_EQ(ReadBytes(secret), "root only\n");
     EXPECT_TRUE(std::filesystem::is_symlink(pack));
