@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 namespace texts {
 
@@ -23,6 +24,9 @@ struct AtomicFileError {
     // The folder takes no new file, so the file cannot be replaced there, whatever its own
     // permissions.
     bool folderReadOnly = false;
+    // Commit succeeded, the new content is in place, but the folder could not be synced: the
+    // replace may not survive a crash of the system.
+    bool unsynced = false;
 };
 
 // Replaces a file all at once, the way a save must where other users and other saves are about.
@@ -68,6 +72,8 @@ public:
     bool Begin(const std::string& path) { return Open(path) && Begin(); }
     // Buffered: a failure may show only at a later Write or at Commit.
     bool Write(std::string_view bytes);
+    // True when the new content is in place; Error().unsynced then says whether its folder
+    // could not be synced.
     bool Commit();
 
     [[nodiscard]] const AtomicFileError& Error() const { return error; }
@@ -95,7 +101,16 @@ private:
     [[nodiscard]] std::optional<bool> NameIsOriginal(const char* name) const {
         return NameIsFile(name, originalStatus);
     }
-    void RemoveLeftovers();
+    bool RemoveLeftovers();
+    // A temporary name for the attempt: random where the folder can be listed, numbered where not.
+    [[nodiscard]] std::string Candidate(unsigned attempt) const;
+    bool CheckLinks();
+    bool KeepRights();
+    bool CopyAttributes();
+    std::optional<std::vector<std::string>> AttributeNames(int file);
+    std::optional<std::string> AttributeValue(int file, const std::string& attribute);
+    bool RefuseAttribute(const std::string& attribute, int attributeError);
+    bool InPlaceUnsynced(int syncError);
 
     bool Fail(std::u16string_view step);
     bool Refuse(std::u16string problem, int errorNumber = 0);
@@ -125,6 +140,8 @@ private:
     std::optional<SaveNames> saveNames;
 
     std::string temporary;
+    struct stat temporaryStatus {};
+    bool temporaryKnown = false; // temporaryStatus describes the file under that name
     int fd = -1;
     FileDescriptor temporaryLock; // holds the temporary file's lock after fd is closed
     std::string buffer;

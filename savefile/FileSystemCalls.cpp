@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace texts {
@@ -64,6 +65,32 @@ int FileSystemCalls::Link(int folder, const char* existing, const char* name) co
 
 int FileSystemCalls::Unlink(int folder, const char* name) const {
     return ::unlinkat(folder, name, 0);
+}
+
+int FileSystemCalls::Duplicate(int fd) const {
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+int FileSystemCalls::SyncFileSystem(int fd) const {
+    return ::syncfs(fd);
+}
+
+ssize_t FileSystemCalls::ListAttributes(int fd, char* names, std::size_t size) const {
+    return ::flistxattr(fd, names, size);
+}
+
+ssize_t FileSystemCalls::GetAttribute(int fd, const char* name, void* value,
+                                      std::size_t size) const {
+    return ::fgetxattr(fd, name, value, size);
+}
+
+int FileSystemCalls::SetAttribute(int fd, const char* name, const void* value,
+                                  std::size_t size) const {
+    return ::fsetxattr(fd, name, value, size, 0);
+}
+
+int FileSystemCalls::RemoveAttribute(int fd, const char* name) const {
+    return ::fremovexattr(fd, name);
 }
 
 const FileSystemCalls& RealFileSystemCalls() {

@@ -36,6 +36,16 @@ public:
     virtual int Exchange(int folder, const char* first, const char* second) const;
     virtual int Link(int folder, const char* existing, const char* name) const;
     virtual int Unlink(int folder, const char* name) const;
+    // fcntl F_DUPFD_CLOEXEC: a second descriptor of the same open file description.
+    virtual int Duplicate(int fd) const;
+    // syncfs: the whole file system of fd, for a folder that cannot be opened to be synced.
+    virtual int SyncFileSystem(int fd) const;
+    // The extended attributes of an open file, ACLs among them: flistxattr, fgetxattr,
+    // fsetxattr and fremovexattr.
+    virtual ssize_t ListAttributes(int fd, char* names, std::size_t size) const;
+    virtual ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size) const;
+    virtual int SetAttribute(int fd, const char* name, const void* value, std::size_t size) const;
+    virtual int RemoveAttribute(int fd, const char* name) const;
 };
 
 const FileSystemCalls& RealFileSystemCalls();

@@ -69,6 +69,15 @@ std::string SaveNames::Make(unsigned attempt) const {
     return name;
 }
 
+std::string SaveNames::Numbered(unsigned attempt) const {
+    std::string digits = std::to_string(attempt);
+    std::string name = prefix;
+    name.append(RandomLength - std::min(RandomLength, digits.size()), '0');
+    name.append(digits, 0, RandomLength);
+    name.push_back(Mark);
+    return name;
+}
+
 bool SaveNames::IsOurs(std::string_view name) const {
     if (name.size() != prefix.size() + RandomLength + 1 || !name.starts_with(prefix) ||
         name.back() != Mark) {

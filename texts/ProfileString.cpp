@@ -340,6 +340,14 @@ ProfileWriteResult SaveEntries(std::u16string_view section, std::span<const Prof
         createdByAnother = save.Error().createdByAnother;
         return saveFailure();
     }
+    if (save.Error().unsynced) {
+        ProfileWriteResult unsynced{true, u"Saved \"" + texts::ReadablePath(path) + u"\", but " +
+                                              SaveProblem(save.Error()) +
+                                              u" The new content is in place; a crash of the "
+                                              u"system before it reaches the disk may undo it."};
+        unsynced.unsynced = true;
+        return unsynced;
+    }
     return {true, {}};
 }
 

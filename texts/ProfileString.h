@@ -50,6 +50,9 @@ struct ProfileWriteResult {
     std::u16string reason; // for the user, empty when the write succeeded
     // The file's folder takes no new files, so saving elsewhere is the way out.
     bool folderReadOnly = false;
+    // Succeeded: the new content is in place, but its folder could not be synced to disk, which
+    // the reason says; a crash of the system may still undo the save.
+    bool unsynced = false;
 
     explicit operator bool() const { return succeeded; }
 };

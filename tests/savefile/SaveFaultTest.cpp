@@ -78,17 +78,18 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
                 const ProfileWriteResult result =
                     WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
                 ++faults;
-                EXPECT_FALSE(result);
-                EXPECT_NE(ReasonText(result.reason).find(std::strerror(error)), std::string::npos)
-                    << ReasonText(result.reason);
-                EXPECT_EQ(FolderNames(folder.Path()), namesBefore);
                 // Syncing and closing the folder come after the file's own.
                 const bool folderSync = index == 1 && (call == Call::Fsync || call == Call::Close);
                 const bool renamedWithoutWayBack = scenario.before && !scenario.exchangeSupported &&
                                                    !scenario.linksSupported && folderSync;
+                EXPECT_EQ(static_cast<bool>(result), renamedWithoutWayBack);
+                EXPECT_EQ(result.unsynced, renamedWithoutWayBack);
+                EXPECT_NE(ReasonText(result.reason).find(std::strerror(error)), std::string::npos)
+                    << ReasonText(result.reason);
+                EXPECT_EQ(FolderNames(folder.Path()), namesBefore);
                 if (renamedWithoutWayBack) {
                     // With neither, the old file is gone once renamed over; what is there is
-                    // the whole new one, and the failed folder sync is still reported.
+                    // the whole new one, and the save says that its folder is not synced.
                     EXPECT_EQ(ReadBytes(file), saved);
                 } else if (scenario.before) {
                     EXPECT_EQ(ReadBytes(file), *scenario.before);
