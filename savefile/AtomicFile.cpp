@@ -476,30 +476,36 @@ bool AtomicFile::ReplaceExisting() {
     if (exchange() == 0) {
         // The temporary name now holds what the name held and the name the new file, unless
         // another file took either name in the instant before, which then goes back.
-        const std::optional<bool> swapped = NameIsOriginal(temporary.c_str());
-        const std::optional<bool> inPlace =
-            swapped && *swapped ? NameIsFile(name.c_str(), temporaryStatus) : swapped;
-        if (swapped && *swapped && inPlace && !*inPlace) {
-            // Another file was renamed over the new one just after the exchange: it keeps the
-            // name, as it would have without this save, and the old file goes.
-            Replaced(temporary);
-            return Refuse(ChangedDuringSave);
-        }
-        if (!inPlace || !*inPlace) {
-            const int lookupError = errno;
-            if (exchange() == 0) {
+        // The temporary name now holds what the name held and the name the new file, unless
+        // another file took either name in the instant before or after; a mismatch is undone.
+        int lookupError = 0;
+        const std::optional<bool> oldAside = NameIsOriginal(temporary.c_str());
+        lookupError = oldAside ? lookupError : errno;
+        const std::optional<bool> newInPlace = NameIsFile(name.c_str(), temporaryStatus);
+        lookupError = newInPlace ? lookupError : errno;
+        // A file under the name that is not the new one is undone only while the old file is
+        // known to be under the temporary name: otherwise the way back would give the pack's name
+        // to whatever was renamed over the temporary file.
+        if (newInPlace == false || (!newInPlace && oldAside == true)) {
+            if (oldAside == true && exchange() == 0) {
+                // Discard removes the temporary name only if it holds the new file again.
                 errno = lookupError;
-                return inPlace ? Refuse(ChangedDuringSave) : Fail(u"replacing the file");
+                return newInPlace ? Refuse(ChangedDuringSave) : Fail(u"replacing the file");
             }
-            // No way back: the new file keeps the name, and the save goes on from there.
-            if (swapped && !*swapped) {
-                temporary.clear(); // the other program's file: kept
+            if (newInPlace == false) {
+                temporary.clear(); // the old file, or another program's: kept
+                return Refuse(ChangedDuringSave);
             }
+            // The lookup failed and so did the way back: the exchange gave the name to the new
+            // file, and the save goes on from there.
+        }
+        if (oldAside == false) {
+            temporary.clear(); // another program's file, renamed over the temporary one: kept
         }
         // Until the folder is synced, the old file under the temporary name is the way back.
         if (!SyncFolder()) {
             const int syncError = errno;
-            if (exchange() != 0) {
+            if (temporary.empty() || exchange() != 0) {
                 // The new file keeps the name; the old one under the temporary name goes.
                 Replaced(temporary);
                 return InPlaceUnsynced(syncError);
