@@ -2,6 +2,7 @@
 
 #include "encoding/TextCodec.h"
 #include "savefile/AtomicFileCalls.h"
+#include "savefile/WritersLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -250,7 +251,24 @@ bool AtomicFile::Flush() {
     return true;
 }
 
+// A mark that cannot be moved only makes a waiter give up sooner: its failure is no save's.
+void AtomicFile::Beat() {
+    if (!original.IsOpen()) {
+        return;
+    }
+    const off_t next =
+        writers_lock::ProgressStart + static_cast<off_t>(beats++ % writers_lock::ProgressSlots);
+    if (Retried([&] { return calls.LockRange(original.Get(), F_RDLCK, next, 1); }) != 0) {
+        return;
+    }
+    if (progressMark && *progressMark != next) {
+        Retried([&] { return calls.LockRange(original.Get(), F_UNLCK, *progressMark, 1); });
+    }
+    progressMark = next;
+}
+
 bool AtomicFile::WriteThrough(std::string_view bytes) {
+    Beat();
     while (!bytes.empty()) {
         const ssize_t count = Retried([&] { return calls.Write(fd, bytes.data(), bytes.size()); });
         if (count <= 0) {
@@ -425,6 +443,7 @@ bool AtomicFile::Commit() {
     if (original.IsOpen() && !KeepRights()) {
         return false;
     }
+    Beat();
     if (Retried([&] { return calls.Fsync(fd); }) != 0) {
         return Fail(u"syncing the new content to disk");
     }

@@ -36,20 +36,30 @@ struct AtomicFileError {
 // the file relative to that folder. A symbolic link anywhere in the path is followed only when it
 // belongs to the user running the program, to root, or to the owner of the folder that holds it,
 // and its target is looked up from that folder; a link at the end that points nowhere is refused
-// rather than followed into a new file. Writers take turns:
-// Open waits a few seconds at most for the writers' lock on the file (see Lock in
-// AtomicFileLookup.cpp for how the lock outlives the replace), so the caller plans its change from
-// the file as the last writer left it. Readers take no lock, since they only ever see a whole old
-// or whole new file.
+// rather than followed into a new file. Writers take turns, in the order they came (see Lock in
+// AtomicFileLookup.cpp for how the turn outlives the replace): Open waits as long as the writer
+// ahead makes progress, and gives up, the pack in use, after five seconds without any; the caller
+// then plans its change from the file as the last writer left it. Readers take no lock, since they
+// only ever see a whole old or whole new file.
 //
-// Begin creates a temporary file beside the target; Commit syncs it and swaps it with the target
-// (or renames it over the target), then syncs the folder. If the name has come to mean another
-// file meanwhile, that file is put back and the save fails. When Commit fails the target keeps
-// every byte it had (on a file system with neither exchange nor hard links, a failed sync of the
-// folder comes too late for that, and the new file stays whole in its place). No temporary file
-// outlives a save that returns, unless the system refuses to remove the old file's name after
-// the replace; those, and those of a save that died, are removed by the next save.
-// An existing file keeps its permissions and, where the system allows it, its owner and group.
+// Begin refuses a file of several names (a replace would leave the others with the old content),
+// then creates a temporary file beside the target. Commit gives it every right of the old file
+// (owner, group, extended attributes and ACLs, mode) or fails, syncs it, checks that the
+// temporary name still holds it and swaps it with the target, then checks that the two names hold
+// the old and the new file and syncs the folder. A name that has come to hold another file is
+// undone where the old file is known to be under the other name, and the save says the file
+// changed. Commit returns true exactly when the new content is in place; Error().unsynced then
+// says that the folder could not be synced. When Commit returns false the target keeps every byte
+// it had.
+//
+// Without RENAME_EXCHANGE, a second name (hard link) of the old file is the way back until the
+// folder is synced, and the new file is renamed over the target; on a file system with neither,
+// a failed sync of the folder comes too late for the way back, and the new file stays whole in
+// its place, reported as unsynced. A folder that cannot be read (mode 0300) is synced through its
+// file system (syncfs), and its temporary files take numbered names, so that a later save finds
+// them without listing it. No temporary file outlives a save that returns, unless the system
+// refuses to remove a name after the replace; those, and those of a save that died, are removed
+// by the next save.
 class AtomicFile {
 public:
     explicit AtomicFile(const FileSystemCalls& calls = RealFileSystemCalls()) : calls(calls) {}
@@ -88,10 +98,13 @@ private:
     [[nodiscard]] std::optional<bool> MayFollow(const struct stat& link, int holder) const;
     bool RefuseLink(const std::string& link);
     std::optional<std::string> ReadLink(const FileDescriptor& link, const struct stat& status);
-    Found OpenName(std::chrono::steady_clock::time_point deadline);
-    // Waits for the writers' lock until deadline; waited says whether another save held it.
-    bool Lock(const FileDescriptor& file, std::chrono::steady_clock::time_point deadline,
+    Found OpenName(std::chrono::steady_clock::time_point& deadline);
+    // Waits for the writers' lock until deadline, which progress of the holder moves on; waited
+    // says whether another save held it.
+    bool Lock(const FileDescriptor& file, std::chrono::steady_clock::time_point& deadline,
               bool& waited);
+    // Moves the holder's progress mark on, for the saves waiting their turn.
+    void Beat();
     // Takes the lock of the temporary file just created: false when another save took it
     // first, nothing when the lock or the lookup failed (errno says why).
     std::optional<bool> ClaimTemporary();
@@ -135,8 +148,13 @@ private:
     FileDescriptor folder;         // looked up once, for every later step
     FileDescriptor readableFolder; // for listing and syncing; not open where the folder is 0300
     FileDescriptor original;
+    FileDescriptor handedFrom; // the file whose turn passed on, until the next one is joined
+    bool handedOver = false;   // this save waited at a file that another save replaced
     struct stat originalStatus {};
     int readOnlyError = 0;
+    long long ticket = 0;              // this save's place among the waiters
+    std::optional<off_t> progressMark; // where the holder's mark is
+    unsigned beats = 0;
     std::optional<SaveNames> saveNames;
 
     std::string temporary;

@@ -1,6 +1,7 @@
 #include "encoding/PathCodec.h"
 #include "savefile/AtomicFile.h"
 #include "savefile/AtomicFileCalls.h"
+#include "savefile/WritersLock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +30,11 @@ constexpr int MaxLinkDepth = 40;
 constexpr int MaxLookups = 100;
 constexpr auto LockPatience = std::chrono::seconds(5);
 constexpr auto LockPoll = std::chrono::milliseconds(2);
+// A free turn that the waiters ahead leave untaken this long (one of them is stopped, say) goes
+// to whoever takes it.
+constexpr auto TurnLeftFree = std::chrono::milliseconds(100);
+// Time enough for the saves waiting at a replaced file to come over to the new one, a few polls.
+constexpr auto HandoverGrace = std::chrono::milliseconds(10);
 
 constexpr std::u16string_view FolderInTheWay = u"a folder of that name is in the way.";
 constexpr std::u16string_view NotRegularFile = u"it is not a regular file.";
@@ -199,9 +205,12 @@ bool AtomicFile::Open(const std::string& path) {
     if (!OpenFolder(std::move(workingFolder), {}, path, links)) {
         return false;
     }
-    // One wait for the lock, however many saves take their turn before this one, as long as
-    // the turns pass.
-    auto deadline = std::chrono::steady_clock::now() + LockPatience;
+    // The wait for the lock lasts as long as the saves before this one make progress; the ticket
+    // keeps this save's place among the waiters, whatever file the name comes to name.
+    const auto start = std::chrono::steady_clock::now();
+    ticket =
+        std::chrono::duration_cast<std::chrono::microseconds>(start.time_since_epoch()).count();
+    auto deadline = start + LockPatience;
     for (int lookup = 0; lookup < MaxLookups; ++lookup) {
         if (name.empty() || name == "." || name == "..") {
             return Refuse(FolderInTheWay, EISDIR);
@@ -224,6 +233,7 @@ bool AtomicFile::Open(const std::string& path) {
                 return false;
             }
             if (found == Found::Handed) {
+                handedOver = true;
                 --lookup;
                 deadline = std::chrono::steady_clock::now() + LockPatience;
             }
@@ -274,7 +284,7 @@ bool AtomicFile::Open(const std::string& path) {
     return Refuse(ChangedDuringSave);
 }
 
-AtomicFile::Found AtomicFile::OpenName(std::chrono::steady_clock::time_point deadline) {
+AtomicFile::Found AtomicFile::OpenName(std::chrono::steady_clock::time_point& deadline) {
     constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     // Opened for writing, since a write lock needs that; O_NONBLOCK keeps a FIFO put in place of
     // the file from stalling the save, and has no effect on a regular file.
@@ -320,10 +330,20 @@ AtomicFile::Found AtomicFile::OpenName(std::chrono::steady_clock::time_point dea
             return Found::Failed;
         }
         if (!*same) {
-            return waited ? Found::Handed : Found::Again;
+            if (waited) {
+                // Its turn and place are kept until it has a place at the next file's turn, so
+                // that no save that came later gets ahead on the way.
+                handedFrom = std::move(file);
+                return Found::Handed;
+            }
+            return Found::Again;
         }
     }
     original = std::move(file);
+    progressMark.reset();
+    if (writeError == 0) {
+        Beat(); // the turn taken is progress to those waiting
+    }
     readOnlyError = writeError;
     return Found::File;
 }
@@ -333,19 +353,85 @@ AtomicFile::Found AtomicFile::OpenName(std::chrono::steady_clock::time_point dea
 // its name. So a writer checks, once it holds the lock, that the name still names the file it
 // locked, and otherwise looks the name up again. Since every writer replaces the file only while
 // it holds that lock and the name still names the locked file, the lock passes from writer to
-// writer across every replace. The wait is a poll with a deadline rather than a blocking wait,
-// which could only be given a deadline by a signal.
-bool AtomicFile::Lock(const FileDescriptor& file, std::chrono::steady_clock::time_point deadline,
+// writer across every replace.
+//
+// Waiters are served in turn: each puts its ticket in the file's queue and leaves a free turn to
+// any waiter with an earlier ticket, unless that one leaves it free too long. A waiter waits as
+// long as the holder shows progress (its mark moves, or the turn passes on) and gives up only
+// after LockPatience without any. The wait is a poll rather than a blocking wait, which could only
+// be given a deadline by a signal.
+bool AtomicFile::Lock(const FileDescriptor& file, std::chrono::steady_clock::time_point& deadline,
                       bool& waited) {
-    for (;; waited = true) {
-        if (Retried([&] { return calls.Lock(file.Get()); }) == 0 || NoLocksHere(errno)) {
-            return true;
+    using writers_lock::ProgressSlots;
+    using writers_lock::ProgressStart;
+    using writers_lock::QueueStart;
+    const off_t place = QueueStart + ticket;
+    bool queued = false;
+    std::optional<off_t> lastMark;
+    bool turnFree = false; // seen free since freeSince
+    std::chrono::steady_clock::time_point freeSince{};
+    const auto leaveQueue = [&] {
+        if (queued) {
+            calls.LockRange(file.Get(), F_UNLCK, place, 1);
         }
-        if (errno != EAGAIN && errno != EACCES) {
+    };
+    for (;; waited = true) {
+        const auto now = std::chrono::steady_clock::now();
+        off_t earlier = QueueStart;
+        const int ahead = Retried([&] { return calls.FindLock(file.Get(), earlier, ticket); });
+        if (ahead < 0 && !NoLocksHere(errno)) {
+            leaveQueue();
             return Fail(u"locking the file");
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return Refuse(InUse, errno);
+        // A save that came here fresh, once it has waited, leaves a turn just let go free a
+        // little longer: older saves that waited at the file this one replaced are on their way.
+        const auto freeFor = [&](std::chrono::milliseconds span) {
+            return turnFree && now - freeSince >= span;
+        };
+        const bool mayTake =
+            ahead > 0 ? freeFor(TurnLeftFree) : !waited || handedOver || freeFor(HandoverGrace);
+        if (mayTake) {
+            if (Retried([&] { return calls.Lock(file.Get()); }) == 0 || NoLocksHere(errno)) {
+                leaveQueue();
+                handedFrom = FileDescriptor();
+                return true;
+            }
+            if (errno != EAGAIN && errno != EACCES) {
+                leaveQueue();
+                return Fail(u"locking the file");
+            }
+        }
+        if (!queued) {
+            // Where the queue cannot be joined (EAGAIN from a lock over it), the wait goes on
+            // without a place in it.
+            const int joined =
+                Retried([&] { return calls.LockRange(file.Get(), F_RDLCK, place, 1); });
+            if (joined != 0 && errno != EAGAIN && errno != EACCES && !NoLocksHere(errno)) {
+                return Fail(u"locking the file");
+            }
+            queued = joined == 0;
+            handedFrom = FileDescriptor();
+        }
+        off_t mark = ProgressStart;
+        const int marked = Retried([&] { return calls.FindLock(file.Get(), mark, ProgressSlots); });
+        off_t turn = writers_lock::TurnStart;
+        const int held =
+            Retried([&] { return calls.FindLock(file.Get(), turn, writers_lock::TurnLength); });
+        if (marked < 0 || held < 0) {
+            leaveQueue();
+            return Fail(u"locking the file");
+        }
+        if (marked == 1 && mark != lastMark) {
+            lastMark = mark;
+            deadline = now + LockPatience;
+        }
+        if (held == 0 && !turnFree) {
+            freeSince = now;
+        }
+        turnFree = held == 0;
+        if (now >= deadline) {
+            leaveQueue();
+            return Refuse(InUse, EAGAIN);
         }
         std::this_thread::sleep_for(LockPoll);
     }

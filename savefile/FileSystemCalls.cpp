@@ -1,5 +1,7 @@
 #include "savefile/FileSystemCalls.h"
 
+#include "savefile/WritersLock.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/xattr.h>
@@ -21,10 +23,33 @@ ssize_t FileSystemCalls::ReadLinkAt(int folder, const char* name, char* buffer,
 }
 
 int FileSystemCalls::Lock(int fd) const {
+    return FileSystemCalls::LockRange(fd, F_WRLCK, writers_lock::TurnStart,
+                                      writers_lock::TurnLength);
+}
+
+int FileSystemCalls::LockRange(int fd, short type, off_t start, off_t length) const {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET; // l_start and l_len 0: the whole file, however long it grows
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
     return ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+int FileSystemCalls::FindLock(int fd, off_t& start, off_t length) const {
+    struct flock lock {};
+    lock.l_type = F_WRLCK; // meets read and write locks alike
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) {
+        return -1;
+    }
+    if (lock.l_type == F_UNLCK) {
+        return 0;
+    }
+    start = lock.l_start;
+    return 1;
 }
 
 ssize_t FileSystemCalls::Write(int fd, const void* data, std::size_t size) const {

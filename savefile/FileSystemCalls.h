@@ -21,9 +21,15 @@ public:
     // fstatat; an empty name with AT_EMPTY_PATH describes the descriptor itself.
     virtual int StatAt(int folder, const char* name, struct stat& status, int flags) const;
     virtual ssize_t ReadLinkAt(int folder, const char* name, char* buffer, std::size_t size) const;
-    // Takes a write lock on the whole file for the open file description, without waiting:
-    // fails with EAGAIN while another holds one.
+    // Takes the writers' turn (savefile/WritersLock.h) for the open file description, without
+    // waiting: fails with EAGAIN while another holds it.
     virtual int Lock(int fd) const;
+    // Takes (F_RDLCK, F_WRLCK) or lets go of (F_UNLCK) a lock on [start, start + length) for the
+    // open file description, without waiting.
+    virtual int LockRange(int fd, short type, off_t start, off_t length) const;
+    // 1 when another open file description holds a lock within [start, start + length), whose
+    // start then goes to start; 0 when none does.
+    virtual int FindLock(int fd, off_t& start, off_t length) const;
     virtual ssize_t Write(int fd, const void* data, std::size_t size) const;
     virtual int Fsync(int fd) const;
     virtual int Fchown(int fd, uid_t owner, gid_t group) const;

@@ -62,8 +62,9 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     int faults = 0;
     for (std::size_t c = 0; c < static_cast<std::size_t>(Call::Count); ++c) {
         const auto call = static_cast<Call>(c);
-        if (call == Call::Unlink) {
-            continue; // only ever after the replace, or while undoing a failed step
+        if (call == Call::Unlink || call == Call::LockRange) {
+            continue; // only ever after the replace, or while undoing a failed step; or the
+                      // holder's progress mark, which only waiting saves look at
         }
         for (int index = 0; index < dryRun.Count(call); ++index) {
             for (const int error : {ENOSPC, EIO, EDQUOT}) {

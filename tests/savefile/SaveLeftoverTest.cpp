@@ -80,9 +80,7 @@ TEST(SaveLeftovers, ATemporaryFileOfALiveSaveIsKept) {
     const auto live = folder.File(texts::SaveNames("VelkZobrel.ini", 255).Make(7));
     WriteBytes(live, "half a pack");
     texts::FileDescriptor held(::open(live.c_str(), O_RDWR | O_CLOEXEC));
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    ASSERT_EQ(::fcntl(held.Get(), F_OFD_SETLK, &lock), 0);
+    ASSERT_EQ(texts::RealFileSystemCalls().Lock(held.Get()), 0);
 
     ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack)));
     EXPECT_EQ(ReadBytes(live), "half a pack");

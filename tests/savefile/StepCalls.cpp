@@ -134,3 +134,11 @@ int StepCalls::SetAttribute(int fd, const char* name, const void* value, std::si
 int StepCalls::RemoveAttribute(int fd, const char* name) const {
     return Hit(Call::RemoveAttribute) ? -1 : FileSystemCalls::RemoveAttribute(fd, name);
 }
+
+int StepCalls::LockRange(int fd, short type, off_t start, off_t length) const {
+    return Hit(Call::LockRange) ? -1 : FileSystemCalls::LockRange(fd, type, start, length);
+}
+
+int StepCalls::FindLock(int fd, off_t& start, off_t length) const {
+    return Hit(Call::FindLock) ? -1 : FileSystemCalls::FindLock(fd, start, length);
+}

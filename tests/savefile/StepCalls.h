@@ -29,6 +29,8 @@ enum class Call {
     GetAttribute,
     SetAttribute,
     RemoveAttribute,
+    LockRange,
+    FindLock,
     Count
 };
 inline constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> CallNames{
@@ -51,7 +53,9 @@ inline constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> 
     "list attributes",
     "get attribute",
     "set attribute",
-    "remove attribute"};
+    "remove attribute",
+    "lock range",
+    "find lock"};
 
 // The real calls, counted one by one and each numbered among all of them (its step). Before a
 // step runs, `before` may change the folder as another program would; one chosen call can fail
@@ -102,6 +106,8 @@ public:
     ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size) const override;
     int SetAttribute(int fd, const char* name, const void* value, std::size_t size) const override;
     int RemoveAttribute(int fd, const char* name) const override;
+    int LockRange(int fd, short type, off_t start, off_t length) const override;
+    int FindLock(int fd, off_t& start, off_t length) const override;
 
 private:
     // Counts the call; true when it is to fail, with errno set.
