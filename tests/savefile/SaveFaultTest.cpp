@@ -28,6 +28,17 @@ struct Scenario {
 
 class SaveFaults : public ::testing::TestWithParam<Scenario> {
 protected:
+    // The file as the scenario has it before a save.
+    void Reset(const Scenario& scenario) {
+        std::filesystem::remove(file);
+        if (scenario.before) {
+            WriteBytes(file, *scenario.before);
+            if (scenario.foreignOwner) {
+                ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+            }
+        }
+    }
+
     TempFolder folder;
     std::filesystem::path file = folder.File("pack.ini");
 };
@@ -38,15 +49,7 @@ protected:
 TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     const Scenario& scenario = GetParam();
     const ProfileEntry entries[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
-    const auto reset = [&] {
-        std::filesystem::remove(file);
-        if (scenario.before) {
-            WriteBytes(file, *scenario.before);
-            if (scenario.foreignOwner) {
-                ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-            }
-        }
-    };
+    const auto reset = [&] { Reset(scenario); };
     if (scenario.foreignOwner && ::geteuid() != 0) {
         GTEST_SKIP() << "only root can give the old file to another owner";
     }
@@ -136,15 +139,7 @@ TEST_P(SaveFaults, TwoFailingCallsLeaveWhatTheResultSays) {
     const WorkingDirectory here(folder.Path()); // a short path: the steps are the save's own
     const std::u16string name = u"pack.ini";
     const ProfileEntry entries[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
-    const auto reset = [&] {
-        std::filesystem::remove(file);
-        if (scenario.before) {
-            WriteBytes(file, *scenario.before);
-            if (scenario.foreignOwner) {
-                ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-            }
-        }
-    };
+    const auto reset = [&] { Reset(scenario); };
     const auto configure = [&](StepCalls& calls) {
         calls.exchangeSupported = scenario.exchangeSupported;
         calls.linksSupported = scenario.linksSupported;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -32,6 +33,31 @@ std::u16string KeyName(int writer, int save) {
     return texts::DecodeUtf8("K" + std::to_string(writer) + "_" + std::to_string(save));
 }
 
+// Runs save(writer, index) for each writer in a process of its own, savesEach times in a row,
+// and expects every save to succeed.
+void RunWriters(int writers, int savesEach,
+                const std::function<ProfileWriteResult(int writer, int save)>& save) {
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (int writer = 0; writer < writers; ++writer) {
+        children.push_back(std::make_unique<ChildProcess>([&, writer] {
+            for (int index = 0; index < savesEach; ++index) {
+                const ProfileWriteResult result = save(writer, index);
+                if (!result) {
+                    std::fprintf(stderr, "writer %d, save %d: %s\n", writer, index,
+                                 ReasonText(result.reason).c_str());
+                    return ChildFailed;
+                }
+            }
+            return ChildSucceeded;
+        }));
+    }
+    for (auto& child : children) {
+        const int status = child->Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), ChildSucceeded);
+    }
+}
+
 // Several processes save different keys into one pack at the same time, the first of them
 // creating it: each save plans from the file as the last one left it, so every key of every save
 // is there at the end.
@@ -40,26 +66,9 @@ TEST(SaveLock, WritersInSeveralProcessesLoseNoKey) {
     constexpr int SavesEach = 40;
     TempFolder folder;
     const auto pack = folder.File("VelkZobrel.ini");
-    std::vector<std::unique_ptr<ChildProcess>> writers;
-    for (int writer = 0; writer < Writers; ++writer) {
-        writers.push_back(std::make_unique<ChildProcess>([&, writer] {
-            for (int save = 0; save < SavesEach; ++save) {
-                const ProfileWriteResult result =
-                    WritePrivateProfileStringW(Section, KeyName(writer, save), u"saved", U16(pack));
-                if (!result) {
-                    std::fprintf(stderr, "writer %d, save %d: %s\n", writer, save,
-                                 ReasonText(result.reason).c_str());
-                    return ChildFailed;
-                }
-            }
-            return ChildSucceeded;
-        }));
-    }
-    for (auto& writer : writers) {
-        const int status = writer->Wait();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), ChildSucceeded);
-    }
+    RunWriters(Writers, SavesEach, [&](int writer, int save) {
+        return WritePrivateProfileStringW(Section, KeyName(writer, save), u"saved", U16(pack));
+    });
     std::vector<std::u16string> names;
     for (int writer = 0; writer < Writers; ++writer) {
         for (int save = 0; save < SavesEach; ++save) {
@@ -85,26 +94,10 @@ TEST(SaveLock, FiveWritersOfALargePackAreAllServed) {
     const auto pack = folder.File("VelkZobrel.ini");
     WriteBytes(pack,
                "[Other]\r\n" + std::string(std::size_t{60} << 20, 'x') + "\r\n[VelkZobrel]\r\n");
-    std::vector<std::unique_ptr<ChildProcess>> writers;
-    for (int writer = 0; writer < Writers; ++writer) {
-        writers.push_back(std::make_unique<ChildProcess>([&, writer] {
-            for (int save = 0; save < SavesEach; ++save) {
-                const ProfileWriteResult result = WritePrivateProfileStringW(
-                    Section, KeyName(writer, 0), KeyName(writer, save), U16(pack));
-                if (!result) {
-                    std::fprintf(stderr, "writer %d, save %d: %s\n", writer, save,
-                                 ReasonText(result.reason).c_str());
-                    return ChildFailed;
-                }
-            }
-            return ChildSucceeded;
-        }));
-    }
-    for (auto& writer : writers) {
-        const int status = writer->Wait();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), ChildSucceeded);
-    }
+    RunWriters(Writers, SavesEach, [&](int writer, int save) {
+        return WritePrivateProfileStringW(Section, KeyName(writer, 0), KeyName(writer, save),
+                                          U16(pack));
+    });
     for (int writer = 0; writer < Writers; ++writer) {
         EXPECT_EQ(GetPrivateProfileStringW(Section, KeyName(writer, 0), u"", 260, U16(pack)),
                   KeyName(writer, SavesEach - 1));
