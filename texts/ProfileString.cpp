@@ -305,7 +305,7 @@ std::optional<std::u16string> CheckNames(std::u16string_view section,
 
 std::u16string SaveProblem(const texts::AtomicFileError& error) {
     if (!error.problem.empty()) {
-        return std::u16string(error.problem);
+        return error.problem;
     }
     return std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").";
 }
