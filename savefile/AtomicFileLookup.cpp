@@ -132,7 +132,7 @@ bool AtomicFile::OpenFolder(FileDescriptor from, std::string spelled, std::strin
     if (!path.empty() && path.front() == '/') {
         current =
             FileDescriptor(Retried([&] { return calls.OpenAt(AT_FDCWD, "/", FolderFlags, 0); }));
-        spelled = "/";
+        spelled.assign(1, '/'); // not = "/", which g++ -O3 takes for an overlapping copy
     }
     while (current.IsOpen() && !pending.empty()) {
         const std::string part = std::move(pending.back());
@@ -171,7 +171,7 @@ bool AtomicFile::OpenFolder(FileDescriptor from, std::string spelled, std::strin
             if (target->front() == '/') {
                 current = FileDescriptor(
                     Retried([&] { return calls.OpenAt(AT_FDCWD, "/", FolderFlags, 0); }));
-                spelled = "/";
+                spelled.assign(1, '/');
             }
             continue;
         }
