@@ -31,8 +31,8 @@ constexpr int MaxLookups = 100;
 constexpr auto LockPatience = std::chrono::seconds(5);
 constexpr auto LockPoll = std::chrono::milliseconds(2);
 // A free turn that the waiters ahead leave untaken this long (one of them is stopped, say) goes
-// to whoever takes it.
-constexpr auto TurnLeftFree = std::chrono::milliseconds(100);
+// to whoever takes it; long enough that a waiter slowed by a busy machine keeps its place.
+constexpr auto TurnLeftFree = std::chrono::seconds(1);
 // Time enough for the saves waiting at a replaced file to come over to the new one, a few polls.
 constexpr auto HandoverGrace = std::chrono::milliseconds(10);
 
@@ -331,7 +331,7 @@ AtomicFile::Found AtomicFile::OpenName(std::chrono::steady_clock::time_point& de
         }
         if (!*same) {
             if (waited) {
-                // Its turn and place are kept until it has a place at the next file's turn, so
+                // Its turn is kept until this save holds the turn of the file the name names, so
                 // that no save that came later gets ahead on the way.
                 handedFrom = std::move(file);
                 return Found::Handed;
@@ -340,6 +340,7 @@ AtomicFile::Found AtomicFile::OpenName(std::chrono::steady_clock::time_point& de
         }
     }
     original = std::move(file);
+    handedFrom = FileDescriptor();
     progressMark.reset();
     if (writeError == 0) {
         Beat(); // the turn taken is progress to those waiting
@@ -368,7 +369,8 @@ bool AtomicFile::Lock(const FileDescriptor& file, std::chrono::steady_clock::tim
     const off_t place = QueueStart + ticket;
     bool queued = false;
     std::optional<off_t> lastMark;
-    bool turnFree = false; // seen free since freeSince
+    bool turnFree = false;    // seen free since freeSince
+    struct stat lastNamed {}; // the file the name named at the last look
     std::chrono::steady_clock::time_point freeSince{};
     const auto leaveQueue = [&] {
         if (queued) {
@@ -393,7 +395,6 @@ bool AtomicFile::Lock(const FileDescriptor& file, std::chrono::steady_clock::tim
         if (mayTake) {
             if (Retried([&] { return calls.Lock(file.Get()); }) == 0 || NoLocksHere(errno)) {
                 leaveQueue();
-                handedFrom = FileDescriptor();
                 return true;
             }
             if (errno != EAGAIN && errno != EACCES) {
@@ -410,7 +411,6 @@ bool AtomicFile::Lock(const FileDescriptor& file, std::chrono::steady_clock::tim
                 return Fail(u"locking the file");
             }
             queued = joined == 0;
-            handedFrom = FileDescriptor();
         }
         off_t mark = ProgressStart;
         const int marked = Retried([&] { return calls.FindLock(file.Get(), mark, ProgressSlots); });
@@ -421,7 +421,17 @@ bool AtomicFile::Lock(const FileDescriptor& file, std::chrono::steady_clock::tim
             leaveQueue();
             return Fail(u"locking the file");
         }
-        if (marked == 1 && mark != lastMark) {
+        // A save replacing the pack is progress as well, seen from a file the pack has left.
+        struct stat named {};
+        const bool renamed =
+            Retried([&] {
+                return calls.StatAt(folder.Get(), name.c_str(), named, AT_SYMLINK_NOFOLLOW);
+            }) == 0 &&
+            (named.st_dev != lastNamed.st_dev || named.st_ino != lastNamed.st_ino);
+        if (renamed) {
+            lastNamed = named;
+        }
+        if ((marked == 1 && mark != lastMark) || renamed) {
             lastMark = mark;
             deadline = now + LockPatience;
         }

@@ -1,5 +1,6 @@
 #include "encoding/TextCodec.h"
 #include "savefile/FileDescriptor.h"
+#include "savefile/WritersLock.h"
 #include "tests/savefile/ChildProcess.h"
 #include "tests/savefile/StepCalls.h"
 #include "tests/texts/TempFolder.h"
@@ -121,9 +122,18 @@ TEST(SaveLock, WaitingWritersAreServedInTheOrderTheyCame) {
                        : ChildFailed;
         }));
     };
+    // A writer has come once its ticket is in the queue, beyond those of the writers before it.
+    off_t lastPlace = texts::writers_lock::QueueStart;
     for (int writer = 1; writer <= 4; ++writer) {
         startWriter(writer);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        off_t place = lastPlace + 1;
+        while (texts::RealFileSystemCalls().FindLock(holder->Get(), place, 0) != 1) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "writer " << writer;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            place = lastPlace + 1;
+        }
+        lastPlace = place;
     }
     holder.reset();
     for (auto& writer : writers) {
