@@ -17,10 +17,10 @@
 // conditions of the run; figures and ratios are of medians. Beside the reading floor, read_64k_us
 // reports the same file read 64 KiB at a time, as the reader does: the chunk stays in the cache, so
 // on most machines that is cheaper than the one large read.
-#include "texts/FileSystemCalls.h"
+#include "encoding/TextCodec.h"
+#include "savefile/FileSystemCalls.h"
 #include "texts/LanguagePack.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 #include "texts/TextTable.h"
 
 #include <algorithm>

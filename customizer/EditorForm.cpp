@@ -1,11 +1,11 @@
 #include "customizer/EditorForm.h"
 
 #include "customizer/EditorResources.h"
+#include "encoding/TextCodec.h"
 #include "platform/editor/EditControl.h"
 #include "platform/editor/ScrollBar.h"
 #include "platform/windows/operations/WindowOperations.h"
 #include "texts/SystemLocale.h"
-#include "texts/TextCodec.h"
 
 #include <optional>
 #include <vector>

@@ -3,13 +3,13 @@
 #include "customizer/AboutDialog.h"
 #include "customizer/EditorResources.h"
 #include "customizer/PackFileDialog.h"
+#include "encoding/PathCodec.h"
 #include "platform/editor/EditControl.h"
 #include "platform/editor/MessageBox.h"
 #include "platform/editor/StandardCommands.h"
 #include "platform/windows/controls/StatusBar.h"
 #include "platform/windows/core/objects/ClassRegistration.h"
 #include "platform/windows/operations/WindowOperations.h"
-#include "texts/PathCodec.h"
 
 #include <algorithm>
 
@@ -166,7 +166,13 @@ void EditorFrame::SetTitle(std::u16string_view fileName) {
 }
 
 void EditorFrame::ReportSave(const ProfileWriteResult& result) {
+    if (result && !result.unsynced) {
+        return;
+    }
     if (result) {
+        // Saved, but not known to be on disk: the user may want to save again or check the disk.
+        MessageBoxW(m_hWnd, result.reason.c_str(), std::u16string(ApplicationName).c_str(),
+                    MB_OK | MB_ICONWARNING);
         return;
     }
     std::u16string text = u"The language pack could not be saved to\n";

@@ -50,7 +50,8 @@ private:
 
     void SetTitle(std::u16string_view fileName);
     void FitToForm();
-    // Reports a save that failed, naming the file and the reason.
+    // Reports a save that failed, naming the file and the reason, or one whose new content is in
+    // place but whose folder could not be synced.
     void ReportSave(const ProfileWriteResult& result);
 
     EditorForm form;

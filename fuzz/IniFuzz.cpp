@@ -3,9 +3,9 @@
 // choosing the section and key, one byte giving the length in bytes of the value that follows
 // (below 128 the byte itself, above it in steps of four up to 636, past the 259-character limit),
 // then the file's bytes. Every file lives in a private temporary folder, removed at exit.
+#include "encoding/TextCodec.h"
 #include "tests/texts/ReferenceProfile.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 
 #include <array>
 #include <cstdint>

@@ -30,6 +30,7 @@ test_packages=(
   openbox weston
   at-spi2-core python3-pyatspi dbus-daemon
   desktop-file-utils appstream
+  acl
 )
 lint_packages=(
   clang-format clang-tidy

@@ -9,7 +9,7 @@ sources=$(git ls-files '*.cpp' '*.h')
 # shellcheck disable=SC2086
 clang-format --dry-run --Werror $sources
 
-folders='engine|play|texts|view|shell|customizer|platform'
+folders='engine|play|encoding|savefile|texts|view|shell|customizer|platform'
 report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 run-clang-tidy -p "$build" -quiet -j "$(nproc)" "^$PWD/($folders)/" >"$report" 2>&1 || true

@@ -1,6 +1,6 @@
 #include "texts/IniScanner.h"
 
-#include "texts/TextCodec.h"
+#include "encoding/TextCodec.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "texts/FileDescriptor.h"
+#include "savefile/FileDescriptor.h"
 
 #include <cstddef>
 #include <cstdint>

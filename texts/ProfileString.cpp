@@ -1,10 +1,10 @@
 #include "texts/ProfileString.h"
 
-#include "texts/AtomicFile.h"
-#include "texts/FileDescriptor.h"
+#include "encoding/PathCodec.h"
+#include "encoding/TextCodec.h"
+#include "savefile/AtomicFile.h"
+#include "savefile/FileDescriptor.h"
 #include "texts/IniScanner.h"
-#include "texts/PathCodec.h"
-#include "texts/TextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +47,8 @@ struct Edit {
     std::u16string text;
 };
 
-constexpr std::u16string_view LineEnd = u"\r\n";
+// A new file's line end; an existing one's new lines end as its first line does.
+constexpr std::u16string_view NewFileLineEnd = u"\r\n";
 
 // What the file holds for one key asked for: the first line of it in the first section.
 struct KeyInFile {
@@ -62,6 +63,11 @@ struct SectionScan {
     bool sectionFound = false;
     std::uint64_t sectionTail = 0; // after the section's last non-blank line
     bool sectionTailHasLineEnd = true;
+    // The bytes [begin, end) that end the file's first line; empty when it has no line end.
+    std::uint64_t firstLineEndBegin = 0;
+    std::uint64_t firstLineEndEnd = 0;
+    bool firstLineSeen = false;
+    std::u16string_view lineEnd = NewFileLineEnd;
     texts::ScanSummary summary;
 };
 
@@ -84,6 +90,11 @@ SectionScan ScanSection(const texts::FileDescriptor& file, std::u16string_view s
         keys.push_back(entry.key);
     }
     scan.summary = ScanIniFile(file, limits, {section, keys}, [&](const IniLine& line) {
+        if (!scan.firstLineSeen) {
+            scan.firstLineSeen = true;
+            scan.firstLineEndBegin = line.contentEnd;
+            scan.firstLineEndEnd = line.end;
+        }
         if (line.kind == LineKind::Section) {
             if (inSection) {
                 return ScanNext::Stop; // the section ends here
@@ -182,12 +193,12 @@ EditPlan PlanEdits(const SectionScan& scan, std::u16string_view section,
             added += state.key;
             added += u'=';
             added += *state.written;
-            added += LineEnd;
+            added += scan.lineEnd;
         }
     }
     if (!added.empty()) {
         if (scan.sectionFound) {
-            std::u16string text(scan.sectionTailHasLineEnd ? u"" : LineEnd);
+            std::u16string text(scan.sectionTailHasLineEnd ? u"" : scan.lineEnd);
             text += added;
             plan.edits.push_back({scan.sectionTail, scan.sectionTail, text});
         } else {
@@ -196,12 +207,12 @@ EditPlan PlanEdits(const SectionScan& scan, std::u16string_view section,
             const texts::ScanSummary& summary = scan.summary;
             std::u16string text;
             if (summary.textEnd > summary.signatureSize && !summary.endsWithLineEnd) {
-                text += LineEnd;
+                text += scan.lineEnd;
             }
             text += u'[';
             text += section;
             text += u']';
-            text += LineEnd;
+            text += scan.lineEnd;
             text += added;
             plan.edits.push_back({summary.textEnd, summary.textEnd, text});
         }
@@ -220,6 +231,28 @@ std::u16string ReadFailure(int readError) {
                u"it is left as that program made it.";
     }
     return u"the file cannot be read (" + ErrorText(readError) + u").";
+}
+
+// The line end of the file's first line, CR LF, LF or CR in either encoding, read from the
+// file; a read error goes to readError.
+std::u16string_view FirstLineEnd(const texts::FileDescriptor& file, const SectionScan& scan,
+                                 int& readError) {
+    if (scan.firstLineEndEnd <= scan.firstLineEndBegin) {
+        return NewFileLineEnd;
+    }
+    std::array<char, 4> bytes{};
+    const auto size = static_cast<std::size_t>(
+        std::min<std::uint64_t>(scan.firstLineEndEnd - scan.firstLineEndBegin, bytes.size()));
+    const ssize_t count =
+        ::pread(file.Get(), bytes.data(), size, static_cast<off_t>(scan.firstLineEndBegin));
+    if (count != static_cast<ssize_t>(size)) {
+        readError = count < 0 ? errno : FileShrank;
+        return NewFileLineEnd;
+    }
+    const std::string_view ending(bytes.data(), size);
+    const bool cr = ending.find('\r') != std::string_view::npos;
+    const bool lf = ending.find('\n') != std::string_view::npos;
+    return cr && lf ? u"\r\n" : lf ? u"\n" : u"\r";
 }
 
 // Copies the bytes [from, to) of the file, or to its end when `to` is empty, into the save. A
@@ -282,7 +315,7 @@ std::optional<std::u16string> CheckNames(std::u16string_view section,
 
 std::u16string SaveProblem(const texts::AtomicFileError& error) {
     if (!error.problem.empty()) {
-        return std::u16string(error.problem);
+        return error.problem;
     }
     return std::u16string(error.step) + u" failed (" + ErrorText(error.error) + u").";
 }
@@ -304,9 +337,12 @@ ProfileWriteResult SaveEntries(std::u16string_view section, std::span<const Prof
     const texts::FileDescriptor& original = save.Original();
     EditPlan plan;
     if (original.IsOpen()) {
-        const SectionScan scan = ScanSection(original, section, trimmed);
-        if (scan.summary.readError != 0) {
-            return Failure(path, ReadFailure(scan.summary.readError));
+        SectionScan scan = ScanSection(original, section, trimmed);
+        int lineEndError = 0;
+        scan.lineEnd = FirstLineEnd(original, scan, lineEndError);
+        if (scan.summary.readError != 0 || lineEndError != 0) {
+            return Failure(path, ReadFailure(scan.summary.readError != 0 ? scan.summary.readError
+                                                                         : lineEndError));
         }
         plan = PlanEdits(scan, section, trimmed);
         if (plan.edits.empty()) {
@@ -349,6 +385,14 @@ ProfileWriteResult SaveEntries(std::u16string_view section, std::span<const Prof
     if (!written || !save.Commit()) {
         createdByAnother = save.Error().createdByAnother;
         return saveFailure();
+    }
+    if (save.Error().unsynced) {
+        ProfileWriteResult unsynced{true, u"Saved \"" + texts::ReadablePath(path) + u"\", but " +
+                                              SaveProblem(save.Error()) +
+                                              u" The new content is in place; a crash of the "
+                                              u"system before it reaches the disk may undo it."};
+        unsynced.unsynced = true;
+        return unsynced;
     }
     return {true, {}};
 }

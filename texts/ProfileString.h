@@ -1,6 +1,6 @@
 #pragma once
 
-#include "texts/FileSystemCalls.h"
+#include "savefile/FileSystemCalls.h"
 
 #include <cstddef>
 #include <optional>
@@ -24,7 +24,7 @@
 //   key is the one that counts.
 // - Section and key names asked for are taken without surrounding blanks.
 // - Nothing is cached: every call reads the file as it is at that moment.
-// - Paths convert to the system's bytes as texts/PathCodec.h describes, so a path read from the
+// - Paths convert to the system's bytes as encoding/PathCodec.h describes, so a path read from the
 //   system names the same file whatever its bytes; messages show them as texts::ReadablePath.
 
 // The value of key in section of the file at path: blanks around it and one pair of enclosing
@@ -52,6 +52,9 @@ struct ProfileWriteResult {
     bool folderReadOnly = false;
     // The key whose value was refused, if that was the reason.
     std::u16string refusedKey{};
+    // Succeeded: the new content is in place, but its folder could not be synced to disk, which
+    // the reason says; a crash of the system may still undo the save.
+    bool unsynced = false;
 
     explicit operator bool() const { return succeeded; }
 };
@@ -60,16 +63,17 @@ struct ProfileWriteResult {
 // must exist) as UTF-8 without signature; an existing file keeps its encoding and signature.
 // A key already in the section keeps its line, its spelling and everything before its first
 // "="; all after that "=" becomes the value. A new key goes after the last non-blank line of the
-// section; a new section goes at the end of the file. Written lines end with CR LF. The value is
-// stored unchanged. Where the key's value already reads as the value given, the file is not
+// section; a new section goes at the end of the file. New lines end as the file's first line
+// does (CR LF, LF or a lone CR), and with CR LF in a new file or one without a line end. The value
+// is stored unchanged. Where the key's value already reads as the value given, the file is not
 // written at all. Every byte that the change does not touch is kept exactly. The file is
-// replaced atomically through a temporary file beside it, keeping its permissions and, where
-// the system allows it, its owner and group; a symbolic link of the user's own or of root's is
-// followed and stays a link, and any other link, or one to a missing file, is refused. Saves of
-// one file take turns, a few seconds at most, each starting from what the last one left. On
-// failure the file is left as it was and the reason gives the system's own words. Names and the
-// value must fit on one line: a section name with "]", a key name with "=" or starting with ";"
-// or "[", empty names and line breaks anywhere are refused.
+// replaced atomically through a temporary file beside it, keeping its owner, group, mode, ACLs and
+// extended attributes, or not at all, as savefile/AtomicFile.h describes with the links it
+// follows, the files it refuses and the turns that saves of one file take. A result that
+// succeeded means the new content is in place (its unsynced flag says when the folder could not
+// be synced); on failure the file is left as it was and the reason gives the system's own words.
+// Names and the value must fit on one line: a section name with "]", a key name with "=" or
+// starting with ";" or "[", empty names and line breaks anywhere are refused.
 ProfileWriteResult WritePrivateProfileStringW(std::u16string_view section, std::u16string_view key,
                                               std::u16string_view value, std::u16string_view path);
 

@@ -1,6 +1,6 @@
 #include "texts/ScoreLabel.h"
 
-#include "texts/TextCodec.h"
+#include "encoding/TextCodec.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "texts/SystemLocale.h"
 
-#include "texts/PathCodec.h"
+#include "encoding/PathCodec.h"
 
 #include <array>
 #include <cerrno>

@@ -35,5 +35,5 @@ LANGID GetSystemDefaultLangID();
 
 // The working directory, whole however long it is (a cut path would name another file); empty
 // when there is none, for example when it has been removed. Bytes that are not UTF-8 are kept
-// as escapes (texts/PathCodec.h), so the path names the same folder when encoded again.
+// as escapes (encoding/PathCodec.h), so the path names the same folder when encoded again.
 std::u16string GetCurrentDirectoryW();

@@ -1,7 +1,7 @@
 #include "texts/TextTable.h"
 
+#include "encoding/TextCodec.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 
 #include <optional>
 #include <utility>

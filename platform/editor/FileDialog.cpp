@@ -1,8 +1,8 @@
 #include "platform/editor/FileDialog.h"
 
+#include "encoding/PathCodec.h"
 #include "platform/windows/core/routing/KeyRouting.h"
 #include "platform/windows/core/state/WindowSystem.h"
-#include "texts/PathCodec.h"
 #include "texts/SystemLocale.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
+#include "encoding/PathCodec.h"
 #include "platform/editor/StandardCommands.h"
 #include "platform/windows/operations/WindowOperations.h"
 #include "tests/customizer/EditorFixture.h"
-#include "tests/texts/SmallTmpfs.h"
-#include "texts/PathCodec.h"
+#include "tests/savefile/SmallTmpfs.h"
 #include "texts/TextTable.h"
 
 #include <QDialogButtonBox>

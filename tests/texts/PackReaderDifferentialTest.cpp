@@ -2,11 +2,11 @@
 // values read and the same bytes saved, for packs built to put what the fast path looks for
 // (a "[" opening a line, blanks before it, line ends, broken characters) everywhere, across the
 // reader's 64 KiB chunks included.
+#include "encoding/TextCodec.h"
 #include "tests/texts/ReferenceProfile.h"
 #include "tests/texts/TempFolder.h"
 #include "texts/LanguagePack.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 
 #include <array>
 #include <cstddef>

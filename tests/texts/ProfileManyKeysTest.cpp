@@ -1,7 +1,7 @@
+#include "encoding/TextCodec.h"
 #include "tests/texts/TempFolder.h"
 #include "texts/LanguagePack.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 #include "texts/TextTable.h"
 
 #include <filesystem>

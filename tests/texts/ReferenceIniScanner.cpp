@@ -1,6 +1,6 @@
 #include "tests/texts/ReferenceIniScanner.h"
 
-#include "texts/TextCodec.h"
+#include "encoding/TextCodec.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "tests/texts/ReferenceProfile.h"
 
+#include "encoding/TextCodec.h"
+#include "savefile/FileDescriptor.h"
 #include "tests/texts/ReferenceIniScanner.h"
-#include "texts/FileDescriptor.h"
-#include "texts/TextCodec.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,27 @@ struct Edit {
     std::u16string text;
 };
 
-constexpr std::u16string_view LineEnd = u"\r\n";
+// New lines end as the file's first line does, CR LF where no line ends; found here in the
+// whole text, apart from the writer's own way of finding it.
+std::u16string_view FirstLineEnd(const std::string& bytes, const ScanSummary& summary) {
+    const bool wide = summary.encoding == PackEncoding::Utf16Le;
+    const std::size_t unit = wide ? 2 : 1;
+    const auto at = [&](std::size_t i) {
+        return wide ? static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                            (static_cast<unsigned char>(bytes[i + 1]) << 8))
+                    : static_cast<char16_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    const std::size_t end = wide ? bytes.size() - bytes.size() % 2 : bytes.size();
+    for (auto i = static_cast<std::size_t>(summary.signatureSize); i + unit <= end; i += unit) {
+        if (at(i) == u'\n') {
+            return u"\n";
+        }
+        if (at(i) == u'\r') {
+            return i + 2 * unit <= end && at(i + unit) == u'\n' ? u"\r\n" : u"\r";
+        }
+    }
+    return u"\r\n";
+}
 
 // What the file holds for one key asked for: the first line of it in the first section.
 struct KeyInFile {
@@ -111,7 +131,7 @@ struct EditPlan {
 
 // The edits that the writes, made one after another, would make.
 EditPlan PlanEdits(const SectionScan& scan, std::u16string_view section,
-                   std::span<const ProfileEntry> entries) {
+                   std::span<const ProfileEntry> entries, std::u16string_view lineEnd) {
     const PackEncoding encoding = scan.summary.encoding;
     std::vector<KeyState> states;
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -149,12 +169,12 @@ EditPlan PlanEdits(const SectionScan& scan, std::u16string_view section,
             added += state.key;
             added += u'=';
             added += *state.written;
-            added += LineEnd;
+            added += lineEnd;
         }
     }
     if (!added.empty()) {
         if (scan.sectionFound) {
-            std::u16string text(scan.sectionTailHasLineEnd ? u"" : LineEnd);
+            std::u16string text(scan.sectionTailHasLineEnd ? u"" : lineEnd);
             text += added;
             plan.edits.push_back({scan.sectionTail, scan.sectionTail, text});
         } else {
@@ -163,12 +183,12 @@ EditPlan PlanEdits(const SectionScan& scan, std::u16string_view section,
             const ScanSummary& summary = scan.summary;
             std::u16string text;
             if (summary.textEnd > summary.signatureSize && !summary.endsWithLineEnd) {
-                text += LineEnd;
+                text += lineEnd;
             }
             text += u'[';
             text += section;
             text += u']';
-            text += LineEnd;
+            text += lineEnd;
             text += added;
             plan.edits.push_back({summary.textEnd, summary.textEnd, text});
         }
@@ -251,11 +271,11 @@ std::optional<std::string> SavedBytes(std::u16string_view section,
         return std::nullopt;
     }
     const SectionScan scan = ScanSection(opened.file, section, trimmed);
-    const EditPlan plan = PlanEdits(scan, section, trimmed);
+    const std::string old = ReadWhole(opened.file);
+    const EditPlan plan = PlanEdits(scan, section, trimmed, FirstLineEnd(old, scan.summary));
     if (plan.edits.empty()) {
         return std::nullopt;
     }
-    const std::string old = ReadWhole(opened.file);
     std::string saved;
     std::uint64_t copied = 0;
     for (const Edit& edit : plan.edits) {

@@ -1,8 +1,8 @@
 #include "texts/SystemLocale.h"
 
+#include "encoding/PathCodec.h"
 #include "tests/texts/TempFolder.h"
 #include "texts/LanguagePack.h"
-#include "texts/PathCodec.h"
 #include "texts/ProfileString.h"
 #include "texts/TextTable.h"
 

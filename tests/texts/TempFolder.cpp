@@ -1,6 +1,6 @@
 #include "tests/texts/TempFolder.h"
 
-#include "texts/TextCodec.h"
+#include "encoding/TextCodec.h"
 
 #include <cstdlib>
 #include <fstream>

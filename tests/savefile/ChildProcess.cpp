@@ -1,4 +1,4 @@
-#include "tests/texts/ChildProcess.h"
+#include "tests/savefile/ChildProcess.h"
 
 #include <cerrno>
 #include <csignal>

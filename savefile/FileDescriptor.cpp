@@ -1,4 +1,4 @@
-#include "texts/FileDescriptor.h"
+#include "savefile/FileDescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "texts/TextCodec.h"
+#include "encoding/TextCodec.h"
 
 namespace texts {
 

@@ -1,6 +1,6 @@
-#include "texts/PathCodec.h"
+#include "encoding/PathCodec.h"
 
-#include "texts/TextCodec.h"
+#include "encoding/TextCodec.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "tests/texts/ChildProcess.h"
-#include "tests/texts/StepCalls.h"
+#include "encoding/TextCodec.h"
+#include "tests/savefile/ChildProcess.h"
+#include "tests/savefile/StepCalls.h"
 #include "tests/texts/TempFolder.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,18 @@ constexpr std::u16string_view Section = u"VelkZobrel";
 const std::string Original = "[VelkZobrel]\r\nSTART=Old\r\n";
 const std::string Intruder = "[VelkZobrel]\r\nSTART=Intruder\r\nBY=someone\r\n";
 const std::string IntruderEdited = "[VelkZobrel]\r\nSTART=Go\r\nBY=someone\r\nSCORE=Points\r\n";
+const std::string Saved = "[VelkZobrel]\r\nSTART=Go\r\nSCORE=Points\r\n";
+
+// The names of the save's temporary files in the folder.
+std::vector<std::filesystem::path> TemporaryFiles(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const std::string& entry : FolderNames(folder)) {
+        if (entry.starts_with(".VelkZobrel.ini.") && entry.ends_with("~")) {
+            found.push_back(folder / entry);
+        }
+    }
+    return found;
+}
 
 // Another program renames its own file over the pack at one step of a save, as a user who may
 // write the folder could at any moment. Whatever the step, the save either worked on that file
@@ -34,7 +47,7 @@ TEST(SaveSwap, AFileSwappedInAtAnyStepIsNeverReplaced) {
     StepCalls dryRun;
     ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack), dryRun));
 
-    int refused = 0;
+    std::vector<int> refusedSteps;
     for (int step = 0; step < dryRun.Steps(); ++step) {
         SCOPED_TRACE("swapped before step " + std::to_string(step));
         WriteBytes(pack, Original);
@@ -51,17 +64,36 @@ TEST(SaveSwap, AFileSwappedInAtAnyStepIsNeverReplaced) {
         SCOPED_TRACE("at " + swappedAt + ": " + ReasonText(result.reason));
         const std::string after = ReadBytes(pack);
         if (result) {
-            // Either the swap came before the lookup, or after the replace was done.
-            EXPECT_TRUE(after == IntruderEdited || after == Intruder) << after;
+            // Either the swap came before the lookup, or after the replace was done; in the
+            // instant before the replace, it is the temporary name that gets that file, which is
+            // then kept there.
+            const auto temporaries = TemporaryFiles(folder.Path());
+            if (after == Saved) {
+                ASSERT_EQ(temporaries.size(), 1U);
+                EXPECT_EQ(ReadBytes(temporaries.front()), Intruder);
+                std::filesystem::remove(temporaries.front());
+            } else {
+                EXPECT_TRUE(after == IntruderEdited || after == Intruder) << after;
+            }
         } else {
-            ++refused;
+            refusedSteps.push_back(step);
             EXPECT_NE(ReasonText(result.reason).find("changed during the save"), std::string::npos);
-            EXPECT_EQ(after, Intruder);
+            // A file renamed over the pack in the instant after the replace looks the same as
+            // one renamed over the temporary file before it: the replace is undone, the pack is
+            // as it was and that file is kept under the temporary name.
+            const auto temporaries = TemporaryFiles(folder.Path());
+            if (after == Original) {
+                ASSERT_EQ(temporaries.size(), 1U);
+                EXPECT_EQ(ReadBytes(temporaries.front()), Intruder);
+                std::filesystem::remove(temporaries.front());
+            } else {
+                EXPECT_EQ(after, Intruder);
+            }
         }
         EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
     }
-    // The steps between the lookup and the replace are where the swap is caught.
-    EXPECT_GE(refused, dryRun.Steps() / 2);
+    // The steps between the lookup of the file and the replace are where the swap is caught.
+    EXPECT_GE(refusedSteps.size(), 5U);
 }
 
 // The same swap by a real second process while a large pack is being saved: the saving child's
@@ -108,6 +140,96 @@ TEST(SaveSwap, ALinkSwappedInByAnotherProcessDuringASaveIsPutBack) {
     EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"VelkZobrel.ini", "victim"}));
 }
 
+// Another program renames its own file, open to all, over the save's temporary file at one step
+// of the save. That file never becomes the pack: the save either replaces the pack with what it
+// wrote, with the pack's own mode, or says the file changed and leaves the pack as it was.
+TEST(SaveSwap, AFileRenamedOverTheTemporaryFileAtAnyStepNeverBecomesThePack) {
+    TempFolder folder;
+    const auto pack = folder.File("VelkZobrel.ini");
+    const auto intruder = folder.File("intruder");
+    WriteBytes(pack, Original);
+    ASSERT_EQ(::chmod(pack.c_str(), 0640), 0);
+    StepCalls dryRun;
+    ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack), dryRun));
+    ASSERT_EQ(ReadBytes(pack), Saved);
+    int caught = 0;
+    for (int step = 0; step < dryRun.Steps(); ++step) {
+        SCOPED_TRACE("swapped before step " + std::to_string(step));
+        WriteBytes(pack, Original);
+        StepCalls calls;
+        bool swapped = false;
+        std::string swappedAt;
+        calls.before = [&](Call call, int current) {
+            const auto temporaries = TemporaryFiles(folder.Path());
+            if (current == step && !temporaries.empty()) {
+                swappedAt = CallNames[static_cast<std::size_t>(call)];
+                WriteBytes(intruder, Intruder);
+                ::chmod(intruder.c_str(), 0666);
+                std::filesystem::rename(intruder, temporaries.front());
+                swapped = true;
+            }
+        };
+        const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack), calls);
+        SCOPED_TRACE("at " + swappedAt + ": " + ReasonText(result.reason));
+        struct stat status {};
+        ASSERT_EQ(::stat(pack.c_str(), &status), 0);
+        if (result) {
+            EXPECT_EQ(ReadBytes(pack), Saved);
+            EXPECT_EQ(status.st_mode & 07777, 0640U);
+        } else {
+            EXPECT_TRUE(swapped);
+            ++caught;
+            EXPECT_NE(ReasonText(result.reason).find("changed during the save"), std::string::npos);
+            EXPECT_EQ(ReadBytes(pack), Original);
+        }
+        for (const auto& temporary : TemporaryFiles(folder.Path())) {
+            std::filesystem::remove(temporary); // the intruder's, left as it was
+        }
+    }
+    EXPECT_GT(caught, 0);
+}
+
+// The same by a real second process that renames its file over every temporary file it sees,
+// while large saves run one after another: every save's result matches the pack on disk.
+TEST(SaveSwap, AProcessRacingToReplaceTheTemporaryFileNeverGetsItsFileSaved) {
+    TempFolder folder;
+    const auto pack = folder.File("VelkZobrel.ini");
+    const std::string large =
+        "[Other]\r\n" + std::string(std::size_t{1} << 20, 'x') + "\r\n" + Original;
+    WriteBytes(pack, large);
+    ASSERT_EQ(::chmod(pack.c_str(), 0640), 0);
+    ChildProcess racer([&] {
+        const auto own = folder.File("racer");
+        for (;;) {
+            for (const auto& temporary : TemporaryFiles(folder.Path())) {
+                WriteBytes(own, Intruder);
+                std::error_code ignored;
+                std::filesystem::rename(own, temporary, ignored);
+            }
+        }
+        return ChildSucceeded;
+    });
+    for (int round = 0; round < 30; ++round) {
+        const std::string before = ReadBytes(pack);
+        const std::u16string value = u"Go" + std::u16string(1, static_cast<char16_t>(u'a' + round));
+        const ProfileEntry edit[] = {{u"START", value}};
+        const ProfileWriteResult result = WriteProfileStrings(Section, edit, U16(pack));
+        const std::string after = ReadBytes(pack);
+        struct stat status {};
+        ASSERT_EQ(::stat(pack.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0640U);
+        EXPECT_EQ(after.find("Intruder"), std::string::npos);
+        if (result) {
+            EXPECT_NE(after.find("START=Go" + std::string(1, static_cast<char>('a' + round))),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_NE(ReasonText(result.reason).find("changed during the save"), std::string::npos)
+                << ReasonText(result.reason);
+        }
+    }
+}
+
 // Root saving through a link that another user planted would write wherever that user chose.
 TEST(SaveLinks, RootDoesNotFollowAnotherUsersLink) {
     if (::geteuid() != 0) {
@@ -123,7 +245,7 @@ TEST(SaveLinks, RootDoesNotFollowAnotherUsersLink) {
 
     const ProfileWriteResult result = WriteProfileStrings(Section, Edits, U16(pack));
     EXPECT_FALSE(result);
-    EXPECT_NE(ReasonText(result.reason).find("belongs to another user"), std::string::npos)
+    EXPECT_NE(ReasonText(result.reason).find("symbolic link of another user"), std::string::npos)
         << ReasonText(result.reason);
     EXPECT_EQ(ReadBytes(secret), "root only\n");
     EXPECT_TRUE(std::filesystem::is_symlink(pack));

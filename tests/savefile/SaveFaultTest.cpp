@@ -1,8 +1,8 @@
-#include "tests/texts/SmallTmpfs.h"
-#include "tests/texts/StepCalls.h"
+#include "encoding/TextCodec.h"
+#include "tests/savefile/SmallTmpfs.h"
+#include "tests/savefile/StepCalls.h"
 #include "tests/texts/TempFolder.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 
 #include <array>
 #include <cerrno>
@@ -28,6 +28,17 @@ struct Scenario {
 
 class SaveFaults : public ::testing::TestWithParam<Scenario> {
 protected:
+    // The file as the scenario has it before a save.
+    void Reset(const Scenario& scenario) {
+        std::filesystem::remove(file);
+        if (scenario.before) {
+            WriteBytes(file, *scenario.before);
+            if (scenario.foreignOwner) {
+                ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+            }
+        }
+    }
+
     TempFolder folder;
     std::filesystem::path file = folder.File("pack.ini");
 };
@@ -38,15 +49,7 @@ protected:
 TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     const Scenario& scenario = GetParam();
     const ProfileEntry entries[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
-    const auto reset = [&] {
-        std::filesystem::remove(file);
-        if (scenario.before) {
-            WriteBytes(file, *scenario.before);
-            if (scenario.foreignOwner) {
-                ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
-            }
-        }
-    };
+    const auto reset = [&] { Reset(scenario); };
     if (scenario.foreignOwner && ::geteuid() != 0) {
         GTEST_SKIP() << "only root can give the old file to another owner";
     }
@@ -62,8 +65,9 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     int faults = 0;
     for (std::size_t c = 0; c < static_cast<std::size_t>(Call::Count); ++c) {
         const auto call = static_cast<Call>(c);
-        if (call == Call::Unlink) {
-            continue; // only ever after the replace, or while undoing a failed step
+        if (call == Call::Unlink || call == Call::LockRange) {
+            continue; // only ever after the replace, or while undoing a failed step; or the
+                      // holder's progress mark, which only waiting saves look at
         }
         for (int index = 0; index < dryRun.Count(call); ++index) {
             for (const int error : {ENOSPC, EIO, EDQUOT}) {
@@ -78,19 +82,29 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
                 const ProfileWriteResult result =
                     WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
                 ++faults;
-                EXPECT_FALSE(result);
-                EXPECT_NE(ReasonText(result.reason).find(std::strerror(error)), std::string::npos)
-                    << ReasonText(result.reason);
-                EXPECT_EQ(FolderNames(folder.Path()), namesBefore);
                 // Syncing and closing the folder come after the file's own.
                 const bool folderSync = index == 1 && (call == Call::Fsync || call == Call::Close);
                 const bool renamedWithoutWayBack = scenario.before && !scenario.exchangeSupported &&
                                                    !scenario.linksSupported && folderSync;
+                // A lookup that fails once the new file has the name changes nothing: the save
+                // stands.
+                const bool afterTheReplace = static_cast<bool>(result) && !result.unsynced;
+                EXPECT_TRUE(!result || result.unsynced == renamedWithoutWayBack);
+                if (afterTheReplace) {
+                    EXPECT_EQ(call, Call::Stat);
+                    EXPECT_EQ(ReadBytes(file), saved);
+                } else {
+                    EXPECT_EQ(static_cast<bool>(result), renamedWithoutWayBack);
+                    EXPECT_NE(ReasonText(result.reason).find(std::strerror(error)),
+                              std::string::npos)
+                        << ReasonText(result.reason);
+                }
+                EXPECT_EQ(FolderNames(folder.Path()), namesBefore);
                 if (renamedWithoutWayBack) {
                     // With neither, the old file is gone once renamed over; what is there is
-                    // the whole new one, and the failed folder sync is still reported.
+                    // the whole new one, and the save says that its folder is not synced.
                     EXPECT_EQ(ReadBytes(file), saved);
-                } else if (scenario.before) {
+                } else if (scenario.before && !afterTheReplace) {
                     EXPECT_EQ(ReadBytes(file), *scenario.before);
                 }
             }
@@ -113,6 +127,81 @@ INSTANTIATE_TEST_SUITE_P(
                       Scenario{"without_exchange_or_links", "[VelkZobrel]\r\nSTART=Old\r\n", false,
                                false}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
+
+// Two calls fail in one save, at every pair of steps: whatever the save reports is what the disk
+// holds, the new content when it says saved (not synced, when it says so) and the old content
+// when it says it failed; the next save then leaves nothing but the pack.
+TEST_P(SaveFaults, TwoFailingCallsLeaveWhatTheResultSays) {
+    const Scenario& scenario = GetParam();
+    if (scenario.foreignOwner && ::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give the old file to another owner";
+    }
+    const WorkingDirectory here(folder.Path()); // a short path: the steps are the save's own
+    const std::u16string name = u"pack.ini";
+    const ProfileEntry entries[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
+    const auto reset = [&] { Reset(scenario); };
+    const auto configure = [&](StepCalls& calls) {
+        calls.exchangeSupported = scenario.exchangeSupported;
+        calls.linksSupported = scenario.linksSupported;
+    };
+    reset();
+    StepCalls dryRun;
+    configure(dryRun);
+    ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", entries, name, dryRun));
+    const std::string saved = ReadBytes(file);
+    int unsynced = 0;
+    for (int first = 0; first < dryRun.Steps(); ++first) {
+        for (int second = first + 1; second < dryRun.Steps(); ++second) {
+            SCOPED_TRACE("steps " + std::to_string(first) + " and " + std::to_string(second));
+            reset();
+            StepCalls calls;
+            configure(calls);
+            calls.failedSteps = {first, second};
+            const ProfileWriteResult result =
+                WriteProfileStrings(u"VelkZobrel", entries, name, calls);
+            SCOPED_TRACE(ReasonText(result.reason));
+            if (result) {
+                EXPECT_EQ(ReadBytes(file), saved);
+                EXPECT_EQ(result.reason.empty(), !result.unsynced);
+                unsynced += result.unsynced ? 1 : 0;
+            } else if (scenario.before) {
+                EXPECT_EQ(ReadBytes(file), *scenario.before);
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(file));
+            }
+            StepCalls next;
+            configure(next);
+            const ProfileEntry nextSave[] = {{u"NEXT", u"save"}};
+            ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", nextSave, name, next));
+            EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"pack.ini"});
+        }
+    }
+    if (scenario.before) {
+        EXPECT_GT(unsynced, 0); // the undo of a replace failed, too, in some runs
+    }
+}
+
+// A descriptor that cannot be duplicated (too many open files) fails the save before anything is
+// replaced: the temporary file is never left unlocked for another save to take for a leftover.
+TEST(SaveDescriptors, ADuplicationThatFailsFailsTheSave) {
+    TempFolder folder;
+    const auto file = folder.File("pack.ini");
+    const ProfileEntry entries[] = {{u"START", u"Go"}};
+    for (const int index : {0, 1}) {
+        SCOPED_TRACE(index == 0 ? "listing the folder" : "keeping the lock");
+        WriteBytes(file, "[VelkZobrel]\r\nSTART=Old\r\n");
+        StepCalls calls;
+        calls.fault = StepCalls::Fault{Call::Duplicate, index, EMFILE};
+        const ProfileWriteResult result =
+            WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
+        EXPECT_FALSE(result);
+        EXPECT_NE(ReasonText(result.reason).find(std::strerror(EMFILE)), std::string::npos)
+            << ReasonText(result.reason);
+        EXPECT_EQ(calls.Count(Call::Exchange), 0);
+        EXPECT_EQ(ReadBytes(file), "[VelkZobrel]\r\nSTART=Old\r\n");
+        EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"pack.ini"});
+    }
+}
 
 // Writes that take only part of what they are given, large blocks and the buffer alike, still
 // save every byte.

@@ -1,4 +1,4 @@
-#include "texts/SaveNames.h"
+#include "savefile/SaveNames.h"
 
 #include <algorithm>
 #include <chrono>
@@ -42,13 +42,18 @@ std::string Digest(std::string_view name) {
 SaveNames::SaveNames(std::string_view fileName, std::size_t longestName) {
     const std::size_t fixed = 2 + RandomLength + 1; // the dots, the random part, the mark
     const std::size_t longest = std::max<std::size_t>(longestName, fixed + 16);
+    // Built by appending: g++ at -O3 takes the concatenation of a literal and a temporary for an
+    // overlapping copy (-Wrestrict).
+    prefix.push_back('.');
     if (fileName.size() + fixed <= longest) {
-        prefix = "." + std::string(fileName) + ".";
-        return;
+        prefix.append(fileName);
+    } else {
+        const std::string digest = Digest(fileName);
+        prefix.append(CutName(fileName, longest - fixed - digest.size() - 1));
+        prefix.push_back('.');
+        prefix.append(digest);
     }
-    const std::string digest = Digest(fileName);
-    prefix = "." + std::string(CutName(fileName, longest - fixed - digest.size() - 1)) + "." +
-             digest + ".";
+    prefix.push_back('.');
 }
 
 std::string SaveNames::Make(unsigned attempt) const {
@@ -60,6 +65,15 @@ std::string SaveNames::Make(unsigned attempt) const {
         name.push_back(Letters[mix % Letters.size()]);
         mix /= Letters.size();
     }
+    name.push_back(Mark);
+    return name;
+}
+
+std::string SaveNames::Numbered(unsigned attempt) const {
+    std::string digits = std::to_string(attempt);
+    std::string name = prefix;
+    name.append(RandomLength - std::min(RandomLength, digits.size()), '0');
+    name.append(digits, 0, RandomLength);
     name.push_back(Mark);
     return name;
 }

@@ -1,7 +1,10 @@
-#include "texts/FileSystemCalls.h"
+#include "savefile/FileSystemCalls.h"
+
+#include "savefile/WritersLock.h"
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace texts {
@@ -20,10 +23,33 @@ ssize_t FileSystemCalls::ReadLinkAt(int folder, const char* name, char* buffer,
 }
 
 int FileSystemCalls::Lock(int fd) const {
+    return FileSystemCalls::LockRange(fd, F_WRLCK, writers_lock::TurnStart,
+                                      writers_lock::TurnLength);
+}
+
+int FileSystemCalls::LockRange(int fd, short type, off_t start, off_t length) const {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET; // l_start and l_len 0: the whole file, however long it grows
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
     return ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+int FileSystemCalls::FindLock(int fd, off_t& start, off_t length) const {
+    struct flock lock {};
+    lock.l_type = F_WRLCK; // meets read and write locks alike
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) {
+        return -1;
+    }
+    if (lock.l_type == F_UNLCK) {
+        return 0;
+    }
+    start = lock.l_start;
+    return 1;
 }
 
 ssize_t FileSystemCalls::Write(int fd, const void* data, std::size_t size) const {
@@ -64,6 +90,32 @@ int FileSystemCalls::Link(int folder, const char* existing, const char* name) co
 
 int FileSystemCalls::Unlink(int folder, const char* name) const {
     return ::unlinkat(folder, name, 0);
+}
+
+int FileSystemCalls::Duplicate(int fd) const {
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+int FileSystemCalls::SyncFileSystem(int fd) const {
+    return ::syncfs(fd);
+}
+
+ssize_t FileSystemCalls::ListAttributes(int fd, char* names, std::size_t size) const {
+    return ::flistxattr(fd, names, size);
+}
+
+ssize_t FileSystemCalls::GetAttribute(int fd, const char* name, void* value,
+                                      std::size_t size) const {
+    return ::fgetxattr(fd, name, value, size);
+}
+
+int FileSystemCalls::SetAttribute(int fd, const char* name, const void* value,
+                                  std::size_t size) const {
+    return ::fsetxattr(fd, name, value, size, 0);
+}
+
+int FileSystemCalls::RemoveAttribute(int fd, const char* name) const {
+    return ::fremovexattr(fd, name);
 }
 
 const FileSystemCalls& RealFileSystemCalls() {

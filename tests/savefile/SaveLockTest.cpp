@@ -1,14 +1,16 @@
-#include "tests/texts/ChildProcess.h"
-#include "tests/texts/StepCalls.h"
+#include "encoding/TextCodec.h"
+#include "savefile/FileDescriptor.h"
+#include "savefile/WritersLock.h"
+#include "tests/savefile/ChildProcess.h"
+#include "tests/savefile/StepCalls.h"
 #include "tests/texts/TempFolder.h"
-#include "texts/FileDescriptor.h"
 #include "texts/ProfileString.h"
-#include "texts/TextCodec.h"
 
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -24,15 +26,37 @@ constexpr std::u16string_view Section = u"VelkZobrel";
 // Opens the file and takes the writers' lock on it, as another save does.
 texts::FileDescriptor LockedFile(const std::filesystem::path& file, int flags = O_RDWR) {
     texts::FileDescriptor opened(::open(file.c_str(), flags | O_CLOEXEC));
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    EXPECT_EQ(::fcntl(opened.Get(), F_OFD_SETLK, &lock), 0) << file;
+    EXPECT_EQ(texts::RealFileSystemCalls().Lock(opened.Get()), 0) << file;
     return opened;
 }
 
 std::u16string KeyName(int writer, int save) {
     return texts::DecodeUtf8("K" + std::to_string(writer) + "_" + std::to_string(save));
+}
+
+// Runs save(writer, index) for each writer in a process of its own, savesEach times in a row,
+// and expects every save to succeed.
+void RunWriters(int writers, int savesEach,
+                const std::function<ProfileWriteResult(int writer, int save)>& save) {
+    std::vector<std::unique_ptr<ChildProcess>> children;
+    for (int writer = 0; writer < writers; ++writer) {
+        children.push_back(std::make_unique<ChildProcess>([&, writer] {
+            for (int index = 0; index < savesEach; ++index) {
+                const ProfileWriteResult result = save(writer, index);
+                if (!result) {
+                    std::fprintf(stderr, "writer %d, save %d: %s\n", writer, index,
+                                 ReasonText(result.reason).c_str());
+                    return ChildFailed;
+                }
+            }
+            return ChildSucceeded;
+        }));
+    }
+    for (auto& child : children) {
+        const int status = child->Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), ChildSucceeded);
+    }
 }
 
 // Several processes save different keys into one pack at the same time, the first of them
@@ -43,26 +67,9 @@ TEST(SaveLock, WritersInSeveralProcessesLoseNoKey) {
     constexpr int SavesEach = 40;
     TempFolder folder;
     const auto pack = folder.File("VelkZobrel.ini");
-    std::vector<std::unique_ptr<ChildProcess>> writers;
-    for (int writer = 0; writer < Writers; ++writer) {
-        writers.push_back(std::make_unique<ChildProcess>([&, writer] {
-            for (int save = 0; save < SavesEach; ++save) {
-                const ProfileWriteResult result =
-                    WritePrivateProfileStringW(Section, KeyName(writer, save), u"saved", U16(pack));
-                if (!result) {
-                    std::fprintf(stderr, "writer %d, save %d: %s\n", writer, save,
-                                 ReasonText(result.reason).c_str());
-                    return ChildFailed;
-                }
-            }
-            return ChildSucceeded;
-        }));
-    }
-    for (auto& writer : writers) {
-        const int status = writer->Wait();
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), ChildSucceeded);
-    }
+    RunWriters(Writers, SavesEach, [&](int writer, int save) {
+        return WritePrivateProfileStringW(Section, KeyName(writer, save), u"saved", U16(pack));
+    });
     std::vector<std::u16string> names;
     for (int writer = 0; writer < Writers; ++writer) {
         for (int save = 0; save < SavesEach; ++save) {
@@ -77,6 +84,64 @@ TEST(SaveLock, WritersInSeveralProcessesLoseNoKey) {
     }
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+}
+
+// Five writers save into a large pack at once, so that the last in line waits far longer than
+// the patience of one save: since the saves before it make progress, none of them gives up.
+TEST(SaveLock, FiveWritersOfALargePackAreAllServed) {
+    constexpr int Writers = 5;
+    constexpr int SavesEach = 8;
+    TempFolder folder;
+    const auto pack = folder.File("VelkZobrel.ini");
+    WriteBytes(pack,
+               "[Other]\r\n" + std::string(std::size_t{60} << 20, 'x') + "\r\n[VelkZobrel]\r\n");
+    RunWriters(Writers, SavesEach, [&](int writer, int save) {
+        return WritePrivateProfileStringW(Section, KeyName(writer, 0), KeyName(writer, save),
+                                          U16(pack));
+    });
+    for (int writer = 0; writer < Writers; ++writer) {
+        EXPECT_EQ(GetPrivateProfileStringW(Section, KeyName(writer, 0), u"", 260, U16(pack)),
+                  KeyName(writer, SavesEach - 1));
+    }
+    EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
+}
+
+// Saves that wait are served in the order they came, each turn passing on through a replace of
+// the pack: four that arrive one after another while the turn is held save in that order.
+TEST(SaveLock, WaitingWritersAreServedInTheOrderTheyCame) {
+    TempFolder folder;
+    const auto pack = folder.File("VelkZobrel.ini");
+    WriteBytes(pack, "[VelkZobrel]\r\n");
+    auto holder = std::make_unique<texts::FileDescriptor>(LockedFile(pack));
+    std::vector<std::unique_ptr<ChildProcess>> writers;
+    const auto startWriter = [&](int writer) {
+        writers.push_back(std::make_unique<ChildProcess>([&, writer] {
+            holder.reset(); // the child's copy of the descriptor would hold the turn as well
+            return WritePrivateProfileStringW(Section, KeyName(writer, 0), u"x", U16(pack))
+                       ? ChildSucceeded
+                       : ChildFailed;
+        }));
+    };
+    // A writer has come once its ticket is in the queue, beyond those of the writers before it.
+    off_t lastPlace = texts::writers_lock::QueueStart;
+    for (int writer = 1; writer <= 4; ++writer) {
+        startWriter(writer);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        off_t place = lastPlace + 1;
+        while (texts::RealFileSystemCalls().FindLock(holder->Get(), place, 0) != 1) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "writer " << writer;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            place = lastPlace + 1;
+        }
+        lastPlace = place;
+    }
+    holder.reset();
+    for (auto& writer : writers) {
+        const int status = writer->Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), ChildSucceeded);
+    }
+    EXPECT_EQ(ReadBytes(pack), "[VelkZobrel]\r\nK1_0=x\r\nK2_0=x\r\nK3_0=x\r\nK4_0=x\r\n");
 }
 
 // A child process is in the middle of a save, holding the lock, when the test saves another key:
@@ -140,8 +205,8 @@ TEST(SaveLock, ASaveWaitingBehindManyTurnsStillSavesOnTopOfTheLast) {
     texts::FileDescriptor held = LockedFile(pack);
     StepCalls calls;
     calls.before = [&](Call call, int) {
-        // Every second try finds the lock taken; before the next, its holder saves and lets go.
-        if (call != Call::Lock || turns > Turns || ++locks % 2 == 1) {
+        // Between two looks of the waiting save at the lock, its holder saves and lets go.
+        if (call != Call::FindLock || turns > Turns || ++locks % 6 != 0) {
             return;
         }
         if (++turns > Turns) {

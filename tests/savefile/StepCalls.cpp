@@ -1,7 +1,9 @@
-#include "tests/texts/StepCalls.h"
+#include "tests/savefile/StepCalls.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <string_view>
 
 bool StepCalls::Hit(Call call) const {
     const int step = steps++;
@@ -13,6 +15,10 @@ bool StepCalls::Hit(Call call) const {
         errno = EINTR;
         return true;
     }
+    if (std::find(failedSteps.begin(), failedSteps.end(), step) != failedSteps.end()) {
+        errno = stepError;
+        return true;
+    }
     if (fault && fault->call == call && fault->index == index) {
         errno = fault->error;
         return true;
@@ -21,7 +27,14 @@ bool StepCalls::Hit(Call call) const {
 }
 
 int StepCalls::OpenAt(int folder, const char* name, int flags, mode_t mode) const {
-    return Hit(Call::Open) ? -1 : FileSystemCalls::OpenAt(folder, name, flags, mode);
+    if (Hit(Call::Open)) {
+        return -1;
+    }
+    if (folderUnreadable && std::string_view(name) == "." && (flags & O_PATH) == 0) {
+        errno = EACCES;
+        return -1;
+    }
+    return FileSystemCalls::OpenAt(folder, name, flags, mode);
 }
 
 int StepCalls::StatAt(int folder, const char* name, struct stat& status, int flags) const {
@@ -96,4 +109,36 @@ int StepCalls::Link(int folder, const char* existing, const char* name) const {
 
 int StepCalls::Unlink(int folder, const char* name) const {
     return Hit(Call::Unlink) ? -1 : FileSystemCalls::Unlink(folder, name);
+}
+
+int StepCalls::Duplicate(int fd) const {
+    return Hit(Call::Duplicate) ? -1 : FileSystemCalls::Duplicate(fd);
+}
+
+int StepCalls::SyncFileSystem(int fd) const {
+    return Hit(Call::SyncFileSystem) ? -1 : FileSystemCalls::SyncFileSystem(fd);
+}
+
+ssize_t StepCalls::ListAttributes(int fd, char* names, std::size_t size) const {
+    return Hit(Call::ListAttributes) ? -1 : FileSystemCalls::ListAttributes(fd, names, size);
+}
+
+ssize_t StepCalls::GetAttribute(int fd, const char* name, void* value, std::size_t size) const {
+    return Hit(Call::GetAttribute) ? -1 : FileSystemCalls::GetAttribute(fd, name, value, size);
+}
+
+int StepCalls::SetAttribute(int fd, const char* name, const void* value, std::size_t size) const {
+    return Hit(Call::SetAttribute) ? -1 : FileSystemCalls::SetAttribute(fd, name, value, size);
+}
+
+int StepCalls::RemoveAttribute(int fd, const char* name) const {
+    return Hit(Call::RemoveAttribute) ? -1 : FileSystemCalls::RemoveAttribute(fd, name);
+}
+
+int StepCalls::LockRange(int fd, short type, off_t start, off_t length) const {
+    return Hit(Call::LockRange) ? -1 : FileSystemCalls::LockRange(fd, type, start, length);
+}
+
+int StepCalls::FindLock(int fd, off_t& start, off_t length) const {
+    return Hit(Call::FindLock) ? -1 : FileSystemCalls::FindLock(fd, start, length);
 }

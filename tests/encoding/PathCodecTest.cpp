@@ -1,4 +1,4 @@
-#include "texts/PathCodec.h"
+#include "encoding/PathCodec.h"
 
 #include <gtest/gtest.h>
 #include <string>

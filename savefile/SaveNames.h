@@ -14,6 +14,9 @@ public:
     SaveNames(std::string_view fileName, std::size_t longestName);
 
     [[nodiscard]] std::string Make(unsigned attempt) const;
+    // The attempt's name without the random part, for a folder that cannot be listed: a later
+    // save finds the leftovers there by trying each such name in turn.
+    [[nodiscard]] std::string Numbered(unsigned attempt) const;
     // Whether name is one that Make gives, by this or any earlier save of the file.
     [[nodiscard]] bool IsOurs(std::string_view name) const;
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "texts/FileSystemCalls.h"
+#include "savefile/FileSystemCalls.h"
 
 #include <array>
+#include <cerrno>
 #include <functional>
 #include <optional>
+#include <vector>
 
 enum class Call {
     Open,
@@ -21,6 +23,14 @@ enum class Call {
     Exchange,
     Link,
     Unlink,
+    Duplicate,
+    SyncFileSystem,
+    ListAttributes,
+    GetAttribute,
+    SetAttribute,
+    RemoveAttribute,
+    LockRange,
+    FindLock,
     Count
 };
 inline constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> CallNames{
@@ -37,7 +47,15 @@ inline constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> 
     "rename without replace",
     "exchange",
     "link",
-    "unlink"};
+    "unlink",
+    "duplicate",
+    "syncfs",
+    "list attributes",
+    "get attribute",
+    "set attribute",
+    "remove attribute",
+    "lock range",
+    "find lock"};
 
 // The real calls, counted one by one and each numbered among all of them (its step). Before a
 // step runs, `before` may change the folder as another program would; one chosen call can fail
@@ -51,6 +69,11 @@ public:
         int error;
     };
     std::optional<Fault> fault;
+    // Every call at one of these steps fails with stepError.
+    std::vector<int> failedSteps;
+    int stepError = EIO;
+    // The folder can be written but not read, as one of mode 0300.
+    bool folderUnreadable = false;
     // Fails the call at this step with EINTR, once.
     std::optional<int> interruptedStep;
     std::function<void(Call, int step)> before;
@@ -77,6 +100,14 @@ public:
     int Exchange(int folder, const char* first, const char* second) const override;
     int Link(int folder, const char* existing, const char* name) const override;
     int Unlink(int folder, const char* name) const override;
+    int Duplicate(int fd) const override;
+    int SyncFileSystem(int fd) const override;
+    ssize_t ListAttributes(int fd, char* names, std::size_t size) const override;
+    ssize_t GetAttribute(int fd, const char* name, void* value, std::size_t size) const override;
+    int SetAttribute(int fd, const char* name, const void* value, std::size_t size) const override;
+    int RemoveAttribute(int fd, const char* name) const override;
+    int LockRange(int fd, short type, off_t start, off_t length) const override;
+    int FindLock(int fd, off_t& start, off_t length) const override;
 
 private:
     // Counts the call; true when it is to fail, with errno set.

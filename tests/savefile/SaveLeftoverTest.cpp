@@ -1,9 +1,9 @@
-#include "tests/texts/ChildProcess.h"
-#include "tests/texts/StepCalls.h"
+#include "savefile/FileDescriptor.h"
+#include "savefile/SaveNames.h"
+#include "tests/savefile/ChildProcess.h"
+#include "tests/savefile/StepCalls.h"
 #include "tests/texts/TempFolder.h"
-#include "texts/FileDescriptor.h"
 #include "texts/ProfileString.h"
-#include "texts/SaveNames.h"
 
 #include <cerrno>
 #include <csignal>
@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -23,15 +24,20 @@ constexpr std::u16string_view Section = u"VelkZobrel";
 const std::string Original = "[VelkZobrel]\r\nSTART=Old\r\n";
 
 // A save killed at any step leaves the old or the new pack whole and maybe a temporary file; the
-// next save of the pack removes that, so only the pack is left.
+// next save of the pack removes that, so only the pack is left. So it is in a folder that can be
+// written but not listed (mode 0300), where the next save finds them by name.
 TEST(SaveLeftovers, ASaveKilledAtAnyStepIsClearedByTheNext) {
-    for (const bool exchangeSupported : {true, false}) {
+    for (const auto& [exchangeSupported, folderUnreadable] :
+         {std::pair{true, false}, std::pair{false, false}, std::pair{true, true},
+          std::pair{false, true}}) {
         SCOPED_TRACE(exchangeSupported ? "with exchange" : "without exchange");
+        SCOPED_TRACE(folderUnreadable ? "folder not readable" : "folder readable");
         TempFolder folder;
         const auto pack = folder.File("VelkZobrel.ini");
         WriteBytes(pack, Original);
         StepCalls dryRun;
         dryRun.exchangeSupported = exchangeSupported;
+        dryRun.folderUnreadable = folderUnreadable;
         ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack), dryRun));
         const std::string saved = ReadBytes(pack);
         int leftovers = 0;
@@ -41,6 +47,7 @@ TEST(SaveLeftovers, ASaveKilledAtAnyStepIsClearedByTheNext) {
             ChildProcess saver([&] {
                 StepCalls calls;
                 calls.exchangeSupported = exchangeSupported;
+                calls.folderUnreadable = folderUnreadable;
                 calls.before = [&](Call, int current) {
                     if (current == step) {
                         ::raise(SIGKILL);
@@ -55,7 +62,10 @@ TEST(SaveLeftovers, ASaveKilledAtAnyStepIsClearedByTheNext) {
             EXPECT_TRUE(after == Original || after == saved) << after;
             leftovers += FolderNames(folder.Path()).size() > 1 ? 1 : 0;
 
-            ASSERT_TRUE(WritePrivateProfileStringW(Section, u"NEXT", u"save", U16(pack)));
+            StepCalls next;
+            next.folderUnreadable = folderUnreadable;
+            const ProfileEntry nextSave[] = {{u"NEXT", u"save"}};
+            ASSERT_TRUE(WriteProfileStrings(Section, nextSave, U16(pack), next));
             EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"VelkZobrel.ini"});
         }
         EXPECT_GT(leftovers, 0); // the case the next save has to clear did come up
@@ -70,9 +80,7 @@ TEST(SaveLeftovers, ATemporaryFileOfALiveSaveIsKept) {
     const auto live = folder.File(texts::SaveNames("VelkZobrel.ini", 255).Make(7));
     WriteBytes(live, "half a pack");
     texts::FileDescriptor held(::open(live.c_str(), O_RDWR | O_CLOEXEC));
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    ASSERT_EQ(::fcntl(held.Get(), F_OFD_SETLK, &lock), 0);
+    ASSERT_EQ(texts::RealFileSystemCalls().Lock(held.Get()), 0);
 
     ASSERT_TRUE(WriteProfileStrings(Section, Edits, U16(pack)));
     EXPECT_EQ(ReadBytes(live), "half a pack");
@@ -156,6 +164,8 @@ TEST(SaveFileNames, AWriteOnlyFolderStillTakesTheSave) {
     const auto drop = folder.File("drop");
     std::filesystem::create_directory(drop);
     WriteBytes(drop / "VelkZobrel.ini", Original);
+    // The temporary file of a save that died there.
+    WriteBytes(drop / texts::SaveNames("VelkZobrel.ini", 255).Numbered(3), "half a pack");
     ASSERT_EQ(::chmod(drop.c_str(), 0300), 0);
     if (::access(drop.c_str(), R_OK) == 0) {
         GTEST_SKIP() << "running as root: the folder can still be read";

@@ -1,4 +1,4 @@
-#include "tests/texts/SmallTmpfs.h"
+#include "tests/savefile/SmallTmpfs.h"
 
 #include <cerrno>
 #include <cstdlib>
