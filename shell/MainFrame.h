@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/windows/Styles.h"
 #include "platform/windows/WindowImpl.h"
 #include "shell/WellDescription.h"
 #include "texts/TextTable.h"
@@ -32,7 +33,8 @@ public:
     static constexpr UINT NextBrickWindowId = 110;
 
     // A child with a border, and a stop of Tab.
-    static constexpr DWORD ViewStyle = 0x56810000;
+    static constexpr DWORD ViewStyle =
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_TABSTOP;
     static constexpr DWORD ViewExStyle = 0;
 
     MainFrame();
