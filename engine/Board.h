@@ -10,18 +10,20 @@
 // the interior is columns 1..width and rows 1..height, ringed by a one-cell border of Wall.
 // Every random draw goes through std::rand, reduced with % and offset by 1.
 
-enum CellValue : std::uint8_t { Empty = 0, Wall = 255 };
-enum MarkValue : std::uint8_t { Marked = 0, Unmarked = 255 };
+// A cell holds Empty, Wall or a colour number 1..MaxColours; a mark holds Marked or Unmarked.
+inline constexpr std::uint8_t Empty = 0;
+inline constexpr std::uint8_t Wall = 255;
+inline constexpr std::uint8_t Marked = 0;
+inline constexpr std::uint8_t Unmarked = 255;
 
-enum Phase : std::int8_t {
-    PhaseNewBrick = 101,
-    PhaseFalling = 102,
-    PhaseLanded = 103,
-    PhaseClear = 104,
-    PhaseChainClear = 105,
-    PhaseCollapse = 106,
-    PhaseGameOver = 108,
-};
+// The phases of play, as the engine stores them in one signed byte.
+inline constexpr std::int8_t PhaseNewBrick = 101;
+inline constexpr std::int8_t PhaseFalling = 102;
+inline constexpr std::int8_t PhaseLanded = 103;
+inline constexpr std::int8_t PhaseClear = 104;
+inline constexpr std::int8_t PhaseChainClear = 105;
+inline constexpr std::int8_t PhaseCollapse = 106;
+inline constexpr std::int8_t PhaseGameOver = 108;
 
 struct BrickCell {
     std::int8_t dx;

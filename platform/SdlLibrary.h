@@ -38,12 +38,12 @@ inline std::mutex& SdlStateMutex() {
 // swallow SIGINT and SIGTERM. `sdl` is a loaded library with SetHint and InitSubSystem.
 template <typename Library> bool StartSdlSubsystem(const Library& sdl, Uint32 subsystem) {
     const std::lock_guard lock(SdlStateMutex());
-    sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return sdl.InitSubSystem(subsystem) == 0;
+    sdl.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return sdl.initSubSystem(subsystem) == 0;
 }
 
 // Ends one start of the subsystem: the rest of SDL may serve other parts of the program.
 template <typename Library> void StopSdlSubsystem(const Library& sdl, Uint32 subsystem) {
     const std::lock_guard lock(SdlStateMutex());
-    sdl.QuitSubSystem(subsystem);
+    sdl.quitSubSystem(subsystem);
 }

@@ -4,17 +4,17 @@ PlayControl::PlayControl(PlayHost& host, std::uint32_t notifyMessage, bool progr
     : host(host), board(std::make_unique<Board>(8, 14, 7)), notifyMessage(notifyMessage),
       flags(static_cast<std::uint8_t>(SoundOn | (progressive ? Progressive : 0))) {}
 
-void PlayControl::Set(Flag flag, bool on) {
+void PlayControl::Set(std::uint8_t flag, bool on) {
     flags = static_cast<std::uint8_t>(on ? (flags | flag) : (flags & ~flag));
 }
 
 void PlayControl::Play(SoundSlot slot, bool wait) {
     if (Has(SoundOn)) {
-        host.PlaySound(sounds[slot], wait);
+        host.PlaySound(sounds[static_cast<std::size_t>(slot)], wait);
     }
 }
 
-void PlayControl::Notify(GameNotifyCode code, std::intptr_t value) {
+void PlayControl::Notify(std::uint32_t code, std::intptr_t value) {
     host.PostNotify(notifyMessage, code, value);
 }
 
@@ -34,7 +34,7 @@ bool PlayControl::SetRunning(bool run) {
     brickWritten = false;
     host.ComposeScene();
     host.Invalidate();
-    Play(run ? SoundStart : SoundCancel, false);
+    Play(run ? SoundSlot::Start : SoundSlot::Cancel, false);
     host.StopGameTimer();
     if (run) {
         levels = LevelRules{};
@@ -122,7 +122,7 @@ void PlayControl::TickFalling() {
 void PlayControl::TickLanded() {
     board->Step();
     if (Has(SoundOn)) {
-        Play(SoundLand, true);
+        Play(SoundSlot::Land, true);
     } else {
         host.Pause(LandingPause);
     }
@@ -142,7 +142,7 @@ void PlayControl::TickClear() {
     board->Step();
     Show();
     Notify(NOTIFY_REMOVED, board->GetRemovedTotal() - removedAtStart);
-    Play(SoundRemove, true);
+    Play(SoundSlot::Remove, true);
     TickCollapse();
 }
 
@@ -157,7 +157,7 @@ void PlayControl::TickCollapse() {
         Show();
         if (previous == PhaseChainClear) {
             Notify(NOTIFY_REMOVED, board->GetRemovedTotal() - before);
-            Play(SoundRemove, true);
+            Play(SoundSlot::Remove, true);
         } else {
             host.Pause(CollapsePause);
         }
@@ -175,8 +175,8 @@ void PlayControl::TickGameOver() {
     Set(Running, false);
     Set(BrickVisible, false);
     if (Has(SoundOn)) {
-        Play(SoundGameOver, true);
-        Play(SoundAfterGameOver, false);
+        Play(SoundSlot::GameOver, true);
+        Play(SoundSlot::AfterGameOver, false);
     }
     Notify(NOTIFY_GAMEOVER, board->GetRemovedTotal());
 }

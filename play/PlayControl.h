@@ -14,33 +14,35 @@
 // The notification posted to the game view's parent, with one of the codes below in wParam.
 inline constexpr std::uint32_t WM_GAMENOTIFY = 0x8000 + 2;
 
-enum GameNotifyCode : std::uint32_t {
-    NOTIFY_GAMEOVER = 1,   // lParam: the final score
-    NOTIFY_SCORE = 2,      // lParam: cells removed by the whole removal sequence
-    NOTIFY_NEXTBRICK = 11, // lParam: the preview surface's drawing context
-    NOTIFY_REMOVED = 12,   // lParam: cells removed by one removal step
-};
+// lParam: the final score.
+inline constexpr std::uint32_t NOTIFY_GAMEOVER = 1;
+// lParam: cells removed by the whole removal sequence.
+inline constexpr std::uint32_t NOTIFY_SCORE = 2;
+// lParam: the preview surface's drawing context.
+inline constexpr std::uint32_t NOTIFY_NEXTBRICK = 11;
+// lParam: cells removed by one removal step.
+inline constexpr std::uint32_t NOTIFY_REMOVED = 12;
 
 // The game view's play state: drives the Board from the game timer, plays landings out with
 // their pauses and sounds, answers the keys and applies the level rules.
 class PlayControl {
 public:
-    enum Flag : std::uint8_t {
-        Running = 0x01,
-        Progressive = 0x02,
-        BrickVisible = 0x04,
-        Paused = 0x08,
-        ShowGrid = 0x10,
-        SoundOn = 0x20,
-    };
+    // The bits of GetFlags().
+    static constexpr std::uint8_t Running = 0x01;
+    static constexpr std::uint8_t Progressive = 0x02;
+    static constexpr std::uint8_t BrickVisible = 0x04;
+    static constexpr std::uint8_t Paused = 0x08;
+    static constexpr std::uint8_t ShowGrid = 0x10;
+    static constexpr std::uint8_t SoundOn = 0x20;
 
-    enum SoundSlot : std::uint8_t {
-        SoundStart,
-        SoundCancel,
-        SoundRemove,
-        SoundLand,
-        SoundGameOver,
-        SoundAfterGameOver,
+    // The view loads the sounds in this order.
+    enum class SoundSlot : std::uint8_t {
+        Start,
+        Cancel,
+        Remove,
+        Land,
+        GameOver,
+        AfterGameOver,
     };
 
     static constexpr std::uintptr_t GameTimerId = 1;
@@ -110,10 +112,10 @@ public:
     const std::array<std::uint32_t, 6>& GetSoundIds() const { return sounds; }
 
 private:
-    bool Has(Flag flag) const { return (flags & flag) != 0; }
-    void Set(Flag flag, bool on);
+    bool Has(std::uint8_t flag) const { return (flags & flag) != 0; }
+    void Set(std::uint8_t flag, bool on);
     void Play(SoundSlot slot, bool wait);
-    void Notify(GameNotifyCode code, std::intptr_t value);
+    void Notify(std::uint32_t code, std::intptr_t value);
     void Show();
 
     void TickNewBrick();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/windows/controls/StatusBar.h"
 #include "platform/windows/core/loop/MessageLoop.h"
+#include "platform/windows/core/state/Styles.h"
 #include "platform/windows/operations/WindowImpl.h"
 #include "shell/DesktopKeys.h"
 #include "shell/MainFrame.h"
@@ -16,11 +18,12 @@ public:
     static constexpr UINT TitleStringId = 128;
     static constexpr UINT ReadyStringId = 57345;
     static constexpr UINT StatusBarId = 59393;
-    static constexpr DWORD FrameStyle = 0x06CF0000;
-    static constexpr DWORD FrameExStyle = 0x00040100;
-    static constexpr DWORD MainStyle = 0x56000000;
-    static constexpr DWORD MainExStyle = 0x00000200;
-    static constexpr DWORD StatusBarStyle = 0x56000100;
+    static constexpr DWORD FrameStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    static constexpr DWORD FrameExStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+    static constexpr DWORD MainStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    static constexpr DWORD MainExStyle = WS_EX_CLIENTEDGE;
+    static constexpr DWORD StatusBarStyle =
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBARS_SIZEGRIP;
     // The well the frame is sized for, and the margins of the main window's layout around it.
     static constexpr int WellWidth = 400;
     static constexpr int WellHeight = 640;

@@ -41,19 +41,22 @@ constexpr StringResource Strings[] = {
 
 DialogTemplate AboutTemplate() {
     DialogTemplate about;
-    about.style = 0x80C800C0;
+    about.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
     about.cx = 187;
     about.cy = 102;
     about.caption = u"About";
     about.fontName = u"MS Sans Serif";
     about.pointSize = 8;
     about.items = {
-        {u"BUTTON", IDOK, 0x50010001, 0, u"OK", 0, 130, 81, 50, 14},
-        {u"STATIC", -1, 0x50020001, 0, u"ZobrelGame Application v1.0\n\nCopyright \u00A9 2026", 0,
-         25, 57, 78, 32},
-        {u"STATIC", -1, 0x50000003, 0, u"", game_resources::GameIconId, 55, 26, 20, 20},
-        {u"BUTTON", -1, 0x50000007, 0, u"", 0, 7, 7, 115, 88},
-        {u"STATIC", -1, 0x5000000E, 0, u"", game_resources::AboutPictureId, 129, 11, 51, 63},
+        {u"BUTTON", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, u"OK", 0, 130,
+         81, 50, 14},
+        {u"STATIC", -1, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER, 0,
+         u"ZobrelGame Application v1.0\n\nCopyright \u00A9 2026", 0, 25, 57, 78, 32},
+        {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_ICON, 0, u"", game_resources::GameIconId, 55, 26,
+         20, 20},
+        {u"BUTTON", -1, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 0, u"", 0, 7, 7, 115, 88},
+        {u"STATIC", -1, WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, u"", game_resources::AboutPictureId,
+         129, 11, 51, 63},
     };
     return about;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/windows/core/state/Styles.h"
 #include "platform/windows/operations/WindowImpl.h"
 #include "shell/WellDescription.h"
 #include "texts/TextTable.h"
@@ -18,22 +19,22 @@ class MainFrame : public WindowImpl {
 public:
     static constexpr const char16_t* ClassName = u"ZobrelMainFrame";
 
-    enum ControlId : UINT {
-        GameViewId = 100,
-        StartButtonId = 101,
-        CancelButtonId = 102,
-        PauseButtonId = 103,
-        ContinueButtonId = 104,
-        GridCheckId = 105,
-        SoundCheckId = 106,
-        ShowNextCheckId = 107,
-        ScoreLabelId = 108,
-        NextLabelId = 110,
-        NextBrickWindowId = 110,
-    };
+    // The ids of the child windows, sent with their notifications.
+    static constexpr UINT GameViewId = 100;
+    static constexpr UINT StartButtonId = 101;
+    static constexpr UINT CancelButtonId = 102;
+    static constexpr UINT PauseButtonId = 103;
+    static constexpr UINT ContinueButtonId = 104;
+    static constexpr UINT GridCheckId = 105;
+    static constexpr UINT SoundCheckId = 106;
+    static constexpr UINT ShowNextCheckId = 107;
+    static constexpr UINT ScoreLabelId = 108;
+    static constexpr UINT NextLabelId = 110;
+    static constexpr UINT NextBrickWindowId = 110;
 
     // A child with a border, and a stop of Tab.
-    static constexpr DWORD ViewStyle = 0x56810000;
+    static constexpr DWORD ViewStyle =
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_TABSTOP;
     static constexpr DWORD ViewExStyle = 0;
 
     MainFrame();

@@ -9,13 +9,11 @@
 
 inline constexpr int TileSize = 40;
 
-enum TileId : int {
-    // A cell of colour k (1 to 7) is tile TileColourBase + k.
-    TileColourBase = 100,
-    TileEmpty = 110,
-    TileGrid = 111,
-    TileWall = 121,
-};
+// A cell of colour k (1 to 7) is tile TileColourBase + k.
+inline constexpr int TileColourBase = 100;
+inline constexpr int TileEmpty = 110;
+inline constexpr int TileGrid = 111;
+inline constexpr int TileWall = 121;
 
 inline constexpr std::array<int, 10> TileIds = {TileWall, 101, 102, 103,       104,
                                                 105,      106, 107, TileEmpty, TileGrid};

@@ -189,7 +189,7 @@ std::uint32_t ColourOf(char key) {
 Image DrawToolbarImage(ToolbarImage which) {
     Image image{ToolbarImageWidth, ToolbarImageHeight, {}};
     image.argb.reserve(static_cast<std::size_t>(ToolbarImageWidth) * ToolbarImageHeight);
-    const PixelArt& art = *Arts[which];
+    const PixelArt& art = *Arts[static_cast<std::size_t>(which)];
     for (const char* row : art) {
         for (int x = 0; x < ToolbarImageWidth; ++x) {
             image.argb.push_back(ColourOf(row[x]));
@@ -199,14 +199,14 @@ Image DrawToolbarImage(ToolbarImage which) {
 }
 
 Image DrawToolbarStrip() {
-    constexpr int width = ToolbarImageWidth * ToolbarImageCount;
-    Image strip{width, ToolbarImageHeight,
-                std::vector<std::uint32_t>(std::size_t{width} * ToolbarImageHeight, Clear)};
+    constexpr int StripWidth = ToolbarImageWidth * ToolbarImageCount;
+    Image strip{StripWidth, ToolbarImageHeight,
+                std::vector<std::uint32_t>(std::size_t{StripWidth} * ToolbarImageHeight, Clear)};
     for (int i = 0; i < ToolbarImageCount; ++i) {
         const Image image = DrawToolbarImage(static_cast<ToolbarImage>(i));
         for (int y = 0; y < ToolbarImageHeight; ++y) {
             for (int x = 0; x < ToolbarImageWidth; ++x) {
-                strip.argb[(static_cast<std::size_t>(y) * width) +
+                strip.argb[(static_cast<std::size_t>(y) * StripWidth) +
                            static_cast<std::size_t>((i * ToolbarImageWidth) + x)] = image.At(x, y);
             }
         }

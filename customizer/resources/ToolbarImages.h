@@ -12,7 +12,7 @@ inline constexpr int ToolbarImageHeight = 15;
 inline constexpr int ToolbarImageCount = 7;
 
 // The toolbar's images in strip order.
-enum ToolbarImage { ImageNew, ImageOpen, ImageSave, ImageCut, ImageCopy, ImagePaste, ImageAbout };
+enum class ToolbarImage { New, Open, Save, Cut, Copy, Paste, About };
 
 // One 16 x 15 button image; pixels around the drawing are fully transparent.
 Image DrawToolbarImage(ToolbarImage which);

@@ -175,12 +175,12 @@ bool GamepadHub::Start() {
     // Only the events that make the controllers' presses are queued; each update takes them.
     const std::lock_guard stateLock(SdlStateMutex());
     for (Uint32 type = SDL_JOYAXISMOTION; type < SDL_FINGERDOWN; ++type) {
-        sdl->EventState(type, SDL_IGNORE);
+        sdl->eventState(type, SDL_IGNORE);
     }
     for (Uint32 type :
          {SDL_JOYAXISMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP,
           SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
-        sdl->EventState(type, SDL_ENABLE);
+        sdl->eventState(type, SDL_ENABLE);
     }
     return true;
 }
@@ -193,7 +193,7 @@ void GamepadHub::Stop() {
     }
     for (Controller& controller : controllers) {
         controller.wake.reset();
-        sdl->GameControllerClose(controller.handle);
+        sdl->gameControllerClose(controller.handle);
     }
     controllers.clear();
     reading = false;
@@ -211,31 +211,31 @@ void GamepadHub::Detect() {
     Update();
     controllers.erase(std::remove_if(controllers.begin(), controllers.end(),
                                      [this](Controller& controller) {
-                                         if (sdl->GameControllerGetAttached(controller.handle)) {
+                                         if (sdl->gameControllerGetAttached(controller.handle)) {
                                              return false;
                                          }
                                          controller.wake.reset();
-                                         sdl->GameControllerClose(controller.handle);
+                                         sdl->gameControllerClose(controller.handle);
                                          return true;
                                      }),
                       controllers.end());
-    const int count = sdl->NumJoysticks();
+    const int count = sdl->numJoysticks();
     for (int index = 0; index < count; ++index) {
-        if (!sdl->IsGameController(index)) {
+        if (!sdl->isGameController(index)) {
             continue;
         }
-        const SDL_JoystickID id = sdl->JoystickGetDeviceInstanceID(index);
+        const SDL_JoystickID id = sdl->joystickGetDeviceInstanceID(index);
         const bool known = std::any_of(controllers.begin(), controllers.end(),
                                        [id](const Controller& c) { return c.id == id; });
         if (known) {
             continue;
         }
-        if (SDL_GameController* handle = sdl->GameControllerOpen(index)) {
+        if (SDL_GameController* handle = sdl->gameControllerOpen(index)) {
             Controller controller;
             controller.handle = handle;
             controller.id = id;
             const char* path =
-                sdl->GameControllerPath != nullptr ? sdl->GameControllerPath(handle) : nullptr;
+                sdl->gameControllerPath != nullptr ? sdl->gameControllerPath(handle) : nullptr;
             // Only event devices: raw HID devices report all the time, even at rest.
             if (path != nullptr && std::string_view(path).rfind("/dev/input/event", 0) == 0) {
                 // Read after the wake-up has returned: reading may close this very device.
@@ -264,7 +264,7 @@ void GamepadHub::Poll() {
     Update();
     bool lost = false;
     for (Controller& controller : controllers) {
-        if (!sdl->GameControllerGetAttached(controller.handle)) {
+        if (!sdl->gameControllerGetAttached(controller.handle)) {
             lost = true;
             continue;
         }
@@ -284,10 +284,10 @@ void GamepadHub::Poll() {
 }
 
 void GamepadHub::Update() {
-    sdl->GameControllerUpdate();
+    sdl->gameControllerUpdate();
     std::array<SDL_Event, 64> events{};
     int count = 0;
-    while ((count = sdl->PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
+    while ((count = sdl->peepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT,
                                     SDL_JOYAXISMOTION, SDL_FINGERDOWN - 1)) > 0) {
         for (const SDL_Event& event : std::span(events.data(), static_cast<std::size_t>(count))) {
             const SDL_JoystickID id = event.type == SDL_CONTROLLERBUTTONDOWN   ? event.cbutton.which
@@ -330,9 +330,9 @@ void GamepadHub::NoteStick(Controller& controller, Sint16 x, bool count) {
 bool GamepadHub::Read(Controller& controller, bool deliver) {
     ButtonStates now{};
     for (const auto& [button, sdlButton] : ButtonMap) {
-        now[Index(button)] = sdl->GameControllerGetButton(controller.handle, sdlButton) != 0;
+        now[Index(button)] = sdl->gameControllerGetButton(controller.handle, sdlButton) != 0;
     }
-    NoteStick(controller, sdl->GameControllerGetAxis(controller.handle, SDL_CONTROLLER_AXIS_LEFTX),
+    NoteStick(controller, sdl->gameControllerGetAxis(controller.handle, SDL_CONTROLLER_AXIS_LEFTX),
               false);
     now[Index(GamepadButton::Left)] = now[Index(GamepadButton::Left)] || controller.stickLeft;
     now[Index(GamepadButton::Right)] = now[Index(GamepadButton::Right)] || controller.stickRight;

@@ -11,26 +11,26 @@ const SdlControllerLibrary* Load() {
     }
     static SdlControllerLibrary loaded{};
     const bool complete =
-        ResolveSdl(library, "SDL_SetHint", loaded.SetHint) &&
-        ResolveSdl(library, "SDL_InitSubSystem", loaded.InitSubSystem) &&
-        ResolveSdl(library, "SDL_QuitSubSystem", loaded.QuitSubSystem) &&
-        ResolveSdl(library, "SDL_EventState", loaded.EventState) &&
-        ResolveSdl(library, "SDL_PeepEvents", loaded.PeepEvents) &&
-        ResolveSdl(library, "SDL_NumJoysticks", loaded.NumJoysticks) &&
-        ResolveSdl(library, "SDL_IsGameController", loaded.IsGameController) &&
+        ResolveSdl(library, "SDL_SetHint", loaded.setHint) &&
+        ResolveSdl(library, "SDL_InitSubSystem", loaded.initSubSystem) &&
+        ResolveSdl(library, "SDL_QuitSubSystem", loaded.quitSubSystem) &&
+        ResolveSdl(library, "SDL_EventState", loaded.eventState) &&
+        ResolveSdl(library, "SDL_PeepEvents", loaded.peepEvents) &&
+        ResolveSdl(library, "SDL_NumJoysticks", loaded.numJoysticks) &&
+        ResolveSdl(library, "SDL_IsGameController", loaded.isGameController) &&
         ResolveSdl(library, "SDL_JoystickGetDeviceInstanceID",
-                   loaded.JoystickGetDeviceInstanceID) &&
-        ResolveSdl(library, "SDL_GameControllerOpen", loaded.GameControllerOpen) &&
-        ResolveSdl(library, "SDL_GameControllerClose", loaded.GameControllerClose) &&
-        ResolveSdl(library, "SDL_GameControllerGetAttached", loaded.GameControllerGetAttached) &&
-        ResolveSdl(library, "SDL_GameControllerUpdate", loaded.GameControllerUpdate) &&
-        ResolveSdl(library, "SDL_GameControllerGetButton", loaded.GameControllerGetButton) &&
-        ResolveSdl(library, "SDL_GameControllerGetAxis", loaded.GameControllerGetAxis);
+                   loaded.joystickGetDeviceInstanceID) &&
+        ResolveSdl(library, "SDL_GameControllerOpen", loaded.gameControllerOpen) &&
+        ResolveSdl(library, "SDL_GameControllerClose", loaded.gameControllerClose) &&
+        ResolveSdl(library, "SDL_GameControllerGetAttached", loaded.gameControllerGetAttached) &&
+        ResolveSdl(library, "SDL_GameControllerUpdate", loaded.gameControllerUpdate) &&
+        ResolveSdl(library, "SDL_GameControllerGetButton", loaded.gameControllerGetButton) &&
+        ResolveSdl(library, "SDL_GameControllerGetAxis", loaded.gameControllerGetAxis);
     if (!complete) {
         dlclose(library);
         return nullptr;
     }
-    ResolveSdl(library, "SDL_GameControllerPath", loaded.GameControllerPath);
+    ResolveSdl(library, "SDL_GameControllerPath", loaded.gameControllerPath);
     return &loaded;
 }
 

@@ -7,22 +7,22 @@
 #include <SDL.h>
 
 struct SdlControllerLibrary {
-    decltype(&SDL_SetHint) SetHint;
-    decltype(&SDL_InitSubSystem) InitSubSystem;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem;
-    decltype(&SDL_EventState) EventState;
-    decltype(&SDL_PeepEvents) PeepEvents;
-    decltype(&SDL_NumJoysticks) NumJoysticks;
-    decltype(&SDL_IsGameController) IsGameController;
-    decltype(&SDL_JoystickGetDeviceInstanceID) JoystickGetDeviceInstanceID;
-    decltype(&SDL_GameControllerOpen) GameControllerOpen;
-    decltype(&SDL_GameControllerClose) GameControllerClose;
-    decltype(&SDL_GameControllerGetAttached) GameControllerGetAttached;
-    decltype(&SDL_GameControllerUpdate) GameControllerUpdate;
-    decltype(&SDL_GameControllerGetButton) GameControllerGetButton;
-    decltype(&SDL_GameControllerGetAxis) GameControllerGetAxis;
+    decltype(&SDL_SetHint) setHint;
+    decltype(&SDL_InitSubSystem) initSubSystem;
+    decltype(&SDL_QuitSubSystem) quitSubSystem;
+    decltype(&SDL_EventState) eventState;
+    decltype(&SDL_PeepEvents) peepEvents;
+    decltype(&SDL_NumJoysticks) numJoysticks;
+    decltype(&SDL_IsGameController) isGameController;
+    decltype(&SDL_JoystickGetDeviceInstanceID) joystickGetDeviceInstanceID;
+    decltype(&SDL_GameControllerOpen) gameControllerOpen;
+    decltype(&SDL_GameControllerClose) gameControllerClose;
+    decltype(&SDL_GameControllerGetAttached) gameControllerGetAttached;
+    decltype(&SDL_GameControllerUpdate) gameControllerUpdate;
+    decltype(&SDL_GameControllerGetButton) gameControllerGetButton;
+    decltype(&SDL_GameControllerGetAxis) gameControllerGetAxis;
     // Since SDL 2.24; null before.
-    decltype(&SDL_GameControllerPath) GameControllerPath;
+    decltype(&SDL_GameControllerPath) gameControllerPath;
 
     // Loads the library on the first call and keeps it for the life of the process. Null when
     // it cannot be loaded or lacks one of the functions.

@@ -11,21 +11,21 @@ const SdlAudioLibrary* Load() {
     }
     static SdlAudioLibrary loaded{};
     const bool complete =
-        ResolveSdl(library, "SDL_SetHint", loaded.SetHint) &&
-        ResolveSdl(library, "SDL_InitSubSystem", loaded.InitSubSystem) &&
-        ResolveSdl(library, "SDL_QuitSubSystem", loaded.QuitSubSystem) &&
-        ResolveSdl(library, "SDL_OpenAudioDevice", loaded.OpenAudioDevice) &&
-        ResolveSdl(library, "SDL_CloseAudioDevice", loaded.CloseAudioDevice) &&
-        ResolveSdl(library, "SDL_PauseAudioDevice", loaded.PauseAudioDevice) &&
-        ResolveSdl(library, "SDL_QueueAudio", loaded.QueueAudio) &&
-        ResolveSdl(library, "SDL_ClearQueuedAudio", loaded.ClearQueuedAudio) &&
-        ResolveSdl(library, "SDL_GetQueuedAudioSize", loaded.GetQueuedAudioSize) &&
-        ResolveSdl(library, "SDL_NewAudioStream", loaded.NewAudioStream) &&
-        ResolveSdl(library, "SDL_AudioStreamPut", loaded.AudioStreamPut) &&
-        ResolveSdl(library, "SDL_AudioStreamFlush", loaded.AudioStreamFlush) &&
-        ResolveSdl(library, "SDL_AudioStreamAvailable", loaded.AudioStreamAvailable) &&
-        ResolveSdl(library, "SDL_AudioStreamGet", loaded.AudioStreamGet) &&
-        ResolveSdl(library, "SDL_FreeAudioStream", loaded.FreeAudioStream);
+        ResolveSdl(library, "SDL_SetHint", loaded.setHint) &&
+        ResolveSdl(library, "SDL_InitSubSystem", loaded.initSubSystem) &&
+        ResolveSdl(library, "SDL_QuitSubSystem", loaded.quitSubSystem) &&
+        ResolveSdl(library, "SDL_OpenAudioDevice", loaded.openAudioDevice) &&
+        ResolveSdl(library, "SDL_CloseAudioDevice", loaded.closeAudioDevice) &&
+        ResolveSdl(library, "SDL_PauseAudioDevice", loaded.pauseAudioDevice) &&
+        ResolveSdl(library, "SDL_QueueAudio", loaded.queueAudio) &&
+        ResolveSdl(library, "SDL_ClearQueuedAudio", loaded.clearQueuedAudio) &&
+        ResolveSdl(library, "SDL_GetQueuedAudioSize", loaded.getQueuedAudioSize) &&
+        ResolveSdl(library, "SDL_NewAudioStream", loaded.newAudioStream) &&
+        ResolveSdl(library, "SDL_AudioStreamPut", loaded.audioStreamPut) &&
+        ResolveSdl(library, "SDL_AudioStreamFlush", loaded.audioStreamFlush) &&
+        ResolveSdl(library, "SDL_AudioStreamAvailable", loaded.audioStreamAvailable) &&
+        ResolveSdl(library, "SDL_AudioStreamGet", loaded.audioStreamGet) &&
+        ResolveSdl(library, "SDL_FreeAudioStream", loaded.freeAudioStream);
     if (!complete) {
         dlclose(library);
         return nullptr;

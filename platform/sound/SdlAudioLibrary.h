@@ -7,21 +7,21 @@
 #include <SDL.h>
 
 struct SdlAudioLibrary {
-    decltype(&SDL_SetHint) SetHint;
-    decltype(&SDL_InitSubSystem) InitSubSystem;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem;
-    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
-    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
-    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
-    decltype(&SDL_QueueAudio) QueueAudio;
-    decltype(&SDL_ClearQueuedAudio) ClearQueuedAudio;
-    decltype(&SDL_GetQueuedAudioSize) GetQueuedAudioSize;
-    decltype(&SDL_NewAudioStream) NewAudioStream;
-    decltype(&SDL_AudioStreamPut) AudioStreamPut;
-    decltype(&SDL_AudioStreamFlush) AudioStreamFlush;
-    decltype(&SDL_AudioStreamAvailable) AudioStreamAvailable;
-    decltype(&SDL_AudioStreamGet) AudioStreamGet;
-    decltype(&SDL_FreeAudioStream) FreeAudioStream;
+    decltype(&SDL_SetHint) setHint;
+    decltype(&SDL_InitSubSystem) initSubSystem;
+    decltype(&SDL_QuitSubSystem) quitSubSystem;
+    decltype(&SDL_OpenAudioDevice) openAudioDevice;
+    decltype(&SDL_CloseAudioDevice) closeAudioDevice;
+    decltype(&SDL_PauseAudioDevice) pauseAudioDevice;
+    decltype(&SDL_QueueAudio) queueAudio;
+    decltype(&SDL_ClearQueuedAudio) clearQueuedAudio;
+    decltype(&SDL_GetQueuedAudioSize) getQueuedAudioSize;
+    decltype(&SDL_NewAudioStream) newAudioStream;
+    decltype(&SDL_AudioStreamPut) audioStreamPut;
+    decltype(&SDL_AudioStreamFlush) audioStreamFlush;
+    decltype(&SDL_AudioStreamAvailable) audioStreamAvailable;
+    decltype(&SDL_AudioStreamGet) audioStreamGet;
+    decltype(&SDL_FreeAudioStream) freeAudioStream;
 
     // Loads the library on the first call and keeps it for the life of the process. Null when
     // it cannot be loaded: the program then plays as a machine without audio output.

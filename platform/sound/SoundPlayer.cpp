@@ -19,29 +19,29 @@ constexpr int PreferredRate = 44100;
 
 struct AudioStreamDeleter {
     const SdlAudioLibrary* sdl;
-    void operator()(SDL_AudioStream* stream) const { sdl->FreeAudioStream(stream); }
+    void operator()(SDL_AudioStream* stream) const { sdl->freeAudioStream(stream); }
 };
 using AudioStream = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
 
 std::vector<std::uint8_t> ConvertForDevice(const SdlAudioLibrary& sdl, const WaveSound& wave,
                                            const SDL_AudioSpec& deviceFormat) {
     const SDL_AudioFormat format = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    AudioStream stream{sdl.NewAudioStream(format, static_cast<Uint8>(wave.channels),
+    AudioStream stream{sdl.newAudioStream(format, static_cast<Uint8>(wave.channels),
                                           static_cast<int>(wave.sampleRate), deviceFormat.format,
                                           deviceFormat.channels, deviceFormat.freq),
                        AudioStreamDeleter{&sdl}};
     if (!stream || wave.samples.empty()) {
         return {};
     }
-    if (sdl.AudioStreamPut(stream.get(), wave.samples.data(),
+    if (sdl.audioStreamPut(stream.get(), wave.samples.data(),
                            static_cast<int>(wave.samples.size())) != 0 ||
-        sdl.AudioStreamFlush(stream.get()) != 0) {
+        sdl.audioStreamFlush(stream.get()) != 0) {
         return {};
     }
     std::vector<std::uint8_t> converted(
-        static_cast<std::size_t>(sdl.AudioStreamAvailable(stream.get())));
+        static_cast<std::size_t>(sdl.audioStreamAvailable(stream.get())));
     const int got =
-        sdl.AudioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size()));
+        sdl.audioStreamGet(stream.get(), converted.data(), static_cast<int>(converted.size()));
     converted.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return converted;
 }
@@ -111,7 +111,7 @@ struct SoundPlayer::Device {
         desired.format = AUDIO_S16SYS;
         desired.channels = 1;
         desired.samples = DeviceBufferSamples;
-        id = sdl->OpenAudioDevice(nullptr, 0, &desired, &deviceFormat,
+        id = sdl->openAudioDevice(nullptr, 0, &desired, &deviceFormat,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
                                       SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         return id != 0;
@@ -119,7 +119,7 @@ struct SoundPlayer::Device {
 
     void CloseDevice() {
         if (id != 0) {
-            sdl->CloseAudioDevice(id);
+            sdl->closeAudioDevice(id);
             id = 0;
         }
     }
@@ -179,7 +179,7 @@ bool SoundPlayer::Play(std::span<const std::uint8_t> riff, bool wait) {
     {
         std::lock_guard lock(device->mutex);
         if (device->id != 0) {
-            device->sdl->ClearQueuedAudio(device->id);
+            device->sdl->clearQueuedAudio(device->id);
         }
         if (!wave) {
             device->endsAt = Clock::now();
@@ -191,9 +191,9 @@ bool SoundPlayer::Play(std::span<const std::uint8_t> riff, bool wait) {
             const std::vector<std::uint8_t> pcm =
                 ConvertForDevice(sdl, *wave, device->deviceFormat);
             if (!pcm.empty()) {
-                sdl.QueueAudio(device->id, pcm.data(), static_cast<Uint32>(pcm.size()));
+                sdl.queueAudio(device->id, pcm.data(), static_cast<Uint32>(pcm.size()));
             }
-            sdl.PauseAudioDevice(device->id, 0);
+            sdl.pauseAudioDevice(device->id, 0);
         }
         endsAt = Clock::now() + wave->Duration();
         device->endsAt = endsAt;
@@ -209,7 +209,7 @@ void SoundPlayer::Stop() {
     {
         std::lock_guard lock(device->mutex);
         if (device->id != 0) {
-            device->sdl->ClearQueuedAudio(device->id);
+            device->sdl->clearQueuedAudio(device->id);
         }
         device->endsAt = Clock::now();
     }
@@ -223,5 +223,5 @@ bool SoundPlayer::IsDeviceOpen() const {
 
 std::uint32_t SoundPlayer::QueuedBytes() const {
     std::lock_guard lock(device->mutex);
-    return device->id != 0 ? device->sdl->GetQueuedAudioSize(device->id) : 0;
+    return device->id != 0 ? device->sdl->getQueuedAudioSize(device->id) : 0;
 }

@@ -272,10 +272,13 @@ void ExpectShowsDrawing(const QImage& shown, const editor_resources::Image& draw
 
 // The toolbar's buttons and the strip image each shows.
 const std::pair<WORD, editor_resources::ToolbarImage> StripButtons[] = {
-    {ID_FILE_NEW, editor_resources::ImageNew},    {ID_FILE_OPEN, editor_resources::ImageOpen},
-    {ID_FILE_SAVE, editor_resources::ImageSave},  {ID_EDIT_CUT, editor_resources::ImageCut},
-    {ID_EDIT_COPY, editor_resources::ImageCopy},  {ID_EDIT_PASTE, editor_resources::ImagePaste},
-    {ID_APP_ABOUT, editor_resources::ImageAbout},
+    {ID_FILE_NEW, editor_resources::ToolbarImage::New},
+    {ID_FILE_OPEN, editor_resources::ToolbarImage::Open},
+    {ID_FILE_SAVE, editor_resources::ToolbarImage::Save},
+    {ID_EDIT_CUT, editor_resources::ToolbarImage::Cut},
+    {ID_EDIT_COPY, editor_resources::ToolbarImage::Copy},
+    {ID_EDIT_PASTE, editor_resources::ToolbarImage::Paste},
+    {ID_APP_ABOUT, editor_resources::ToolbarImage::About},
 };
 
 TEST_F(EditorFrameTest, ToolbarAndMenuShowTheStripImagesAndTheWindowItsIcon) {

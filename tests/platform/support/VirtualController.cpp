@@ -10,19 +10,19 @@ namespace {
 // The functions are looked up at run time, as the platform does, so that a test binary runs
 // where SDL is missing too.
 struct Sdl {
-    decltype(&SDL_SetHint) SetHint = nullptr;
-    decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
-    decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
-    decltype(&SDL_JoystickAttachVirtual) AttachVirtual = nullptr;
-    decltype(&SDL_JoystickDetachVirtual) DetachVirtual = nullptr;
-    decltype(&SDL_NumJoysticks) NumJoysticks = nullptr;
-    decltype(&SDL_JoystickGetDeviceInstanceID) DeviceInstanceID = nullptr;
-    decltype(&SDL_JoystickInstanceID) InstanceID = nullptr;
-    decltype(&SDL_JoystickOpen) Open = nullptr;
-    decltype(&SDL_JoystickClose) Close = nullptr;
-    decltype(&SDL_JoystickSetVirtualButton) SetButton = nullptr;
-    decltype(&SDL_JoystickSetVirtualAxis) SetAxis = nullptr;
-    decltype(&SDL_JoystickUpdate) Update = nullptr;
+    decltype(&SDL_SetHint) setHint = nullptr;
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_JoystickAttachVirtual) attachVirtual = nullptr;
+    decltype(&SDL_JoystickDetachVirtual) detachVirtual = nullptr;
+    decltype(&SDL_NumJoysticks) numJoysticks = nullptr;
+    decltype(&SDL_JoystickGetDeviceInstanceID) deviceInstanceID = nullptr;
+    decltype(&SDL_JoystickInstanceID) instanceID = nullptr;
+    decltype(&SDL_JoystickOpen) open = nullptr;
+    decltype(&SDL_JoystickClose) close = nullptr;
+    decltype(&SDL_JoystickSetVirtualButton) setButton = nullptr;
+    decltype(&SDL_JoystickSetVirtualAxis) setAxis = nullptr;
+    decltype(&SDL_JoystickUpdate) update = nullptr;
     bool loaded = false;
 };
 
@@ -33,22 +33,22 @@ const Sdl& Library() {
         if (library == nullptr) {
             return s;
         }
-        ResolveSdl(library, "SDL_SetHint", s.SetHint);
-        ResolveSdl(library, "SDL_InitSubSystem", s.InitSubSystem);
-        ResolveSdl(library, "SDL_QuitSubSystem", s.QuitSubSystem);
-        ResolveSdl(library, "SDL_JoystickAttachVirtual", s.AttachVirtual);
-        ResolveSdl(library, "SDL_JoystickDetachVirtual", s.DetachVirtual);
-        ResolveSdl(library, "SDL_NumJoysticks", s.NumJoysticks);
-        ResolveSdl(library, "SDL_JoystickGetDeviceInstanceID", s.DeviceInstanceID);
-        ResolveSdl(library, "SDL_JoystickInstanceID", s.InstanceID);
-        ResolveSdl(library, "SDL_JoystickOpen", s.Open);
-        ResolveSdl(library, "SDL_JoystickClose", s.Close);
-        ResolveSdl(library, "SDL_JoystickSetVirtualButton", s.SetButton);
-        ResolveSdl(library, "SDL_JoystickSetVirtualAxis", s.SetAxis);
-        ResolveSdl(library, "SDL_JoystickUpdate", s.Update);
-        s.loaded = s.SetHint && s.InitSubSystem && s.QuitSubSystem && s.AttachVirtual &&
-                   s.DetachVirtual && s.NumJoysticks && s.DeviceInstanceID && s.InstanceID &&
-                   s.Open && s.Close && s.SetButton && s.SetAxis && s.Update;
+        ResolveSdl(library, "SDL_SetHint", s.setHint);
+        ResolveSdl(library, "SDL_InitSubSystem", s.initSubSystem);
+        ResolveSdl(library, "SDL_QuitSubSystem", s.quitSubSystem);
+        ResolveSdl(library, "SDL_JoystickAttachVirtual", s.attachVirtual);
+        ResolveSdl(library, "SDL_JoystickDetachVirtual", s.detachVirtual);
+        ResolveSdl(library, "SDL_NumJoysticks", s.numJoysticks);
+        ResolveSdl(library, "SDL_JoystickGetDeviceInstanceID", s.deviceInstanceID);
+        ResolveSdl(library, "SDL_JoystickInstanceID", s.instanceID);
+        ResolveSdl(library, "SDL_JoystickOpen", s.open);
+        ResolveSdl(library, "SDL_JoystickClose", s.close);
+        ResolveSdl(library, "SDL_JoystickSetVirtualButton", s.setButton);
+        ResolveSdl(library, "SDL_JoystickSetVirtualAxis", s.setAxis);
+        ResolveSdl(library, "SDL_JoystickUpdate", s.update);
+        s.loaded = s.setHint && s.initSubSystem && s.quitSubSystem && s.attachVirtual &&
+                   s.detachVirtual && s.numJoysticks && s.deviceInstanceID && s.instanceID &&
+                   s.open && s.close && s.setButton && s.setAxis && s.update;
         return s;
     }();
     return sdl;
@@ -76,10 +76,10 @@ void VirtualController::Plug() {
         return;
     }
     const Sdl& sdl = Library();
-    const int index = sdl.AttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+    const int index = sdl.attachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                         SDL_CONTROLLER_BUTTON_MAX, 0);
     if (index >= 0) {
-        joystick = sdl.Open(index);
+        joystick = sdl.open(index);
     }
 }
 
@@ -89,39 +89,39 @@ void VirtualController::Unplug() {
     }
     const Sdl& sdl = Library();
     auto* handle = static_cast<SDL_Joystick*>(joystick);
-    const SDL_JoystickID id = sdl.InstanceID(handle);
-    for (int index = 0; index < sdl.NumJoysticks(); ++index) {
-        if (sdl.DeviceInstanceID(index) == id) {
-            sdl.DetachVirtual(index);
+    const SDL_JoystickID id = sdl.instanceID(handle);
+    for (int index = 0; index < sdl.numJoysticks(); ++index) {
+        if (sdl.deviceInstanceID(index) == id) {
+            sdl.detachVirtual(index);
             break;
         }
     }
-    sdl.Close(handle);
+    sdl.close(handle);
     joystick = nullptr;
 }
 
 void VirtualController::Hold(Button button) {
     if (joystick != nullptr) {
-        Library().SetButton(static_cast<SDL_Joystick*>(joystick), button, 1);
+        Library().setButton(static_cast<SDL_Joystick*>(joystick), button, 1);
     }
 }
 
 void VirtualController::Release(Button button) {
     if (joystick != nullptr) {
-        Library().SetButton(static_cast<SDL_Joystick*>(joystick), button, 0);
+        Library().setButton(static_cast<SDL_Joystick*>(joystick), button, 0);
     }
 }
 
 void VirtualController::StickX(int value) {
     if (joystick != nullptr) {
-        Library().SetAxis(static_cast<SDL_Joystick*>(joystick), SDL_CONTROLLER_AXIS_LEFTX,
+        Library().setAxis(static_cast<SDL_Joystick*>(joystick), SDL_CONTROLLER_AXIS_LEFTX,
                           static_cast<Sint16>(value));
     }
 }
 
 void VirtualController::SdlUpdate() {
     if (Library().loaded) {
-        Library().Update();
+        Library().update();
     }
 }
 
