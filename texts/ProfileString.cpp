@@ -255,6 +255,21 @@ std::u16string_view FirstLineEnd(const texts::FileDescriptor& file, const Sectio
     return cr && lf ? u"\r\n" : lf ? u"\n" : u"\r";
 }
 
+// Whether the text goes on with a line feed at that offset. New lines ending in a lone CR put
+// before it would join it into one CR LF and swallow the line it ends.
+bool LineFeedAt(const texts::FileDescriptor& file, texts::PackEncoding encoding,
+                std::uint64_t offset, int& readError) {
+    const std::size_t unit = encoding == texts::PackEncoding::Utf16Le ? 2 : 1;
+    std::array<char, 2> bytes{};
+    const ssize_t count = ::pread(file.Get(), bytes.data(), unit, static_cast<off_t>(offset));
+    if (count < 0) {
+        readError = errno;
+        return false;
+    }
+    // Fewer bytes: the text ends there.
+    return count == static_cast<ssize_t>(unit) && bytes[0] == '\n' && (unit == 1 || bytes[1] == 0);
+}
+
 // Copies the bytes [from, to) of the file, or to its end when `to` is empty, into the save. A
 // failed read leaves its errno in readError; a failed write shows in the save's own error.
 bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
@@ -340,6 +355,10 @@ ProfileWriteResult SaveEntries(std::u16string_view section, std::span<const Prof
         SectionScan scan = ScanSection(original, section, trimmed);
         int lineEndError = 0;
         scan.lineEnd = FirstLineEnd(original, scan, lineEndError);
+        if (scan.lineEnd == u"\r" && scan.sectionFound &&
+            LineFeedAt(original, scan.summary.encoding, scan.sectionTail, lineEndError)) {
+            scan.lineEnd = u"\r\n";
+        }
         if (scan.summary.readError != 0 || lineEndError != 0) {
             return Failure(path, ReadFailure(scan.summary.readError != 0 ? scan.summary.readError
                                                                          : lineEndError));

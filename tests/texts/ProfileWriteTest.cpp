@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"new key after CR only lines", "[S]\rA=1", u"S", u"K", u"1", "[S]\rA=1\rK=1\r"},
         WriteCase{"new key follows the first line's end", "[S]\nA=1\r\n", u"S", u"K", u"1",
                   "[S]\nA=1\r\nK=1\n"},
+        WriteCase{"new key before a blank LF line in a CR file", "[S]\rA=1\n\n[T]\n", u"S", u"K",
+                  u"1", "[S]\rA=1\nK=1\r\n\n[T]\n"},
         WriteCase{"UTF-16 LF lines", Utf16Le(u"[T]\nA=1\n"), u"S", u"K", u"1",
                   Utf16Le(u"[T]\nA=1\n[S]\nK=1\n")},
         WriteCase{"CR only lines", "[S]\rA=1\rK=old\rB=2", u"S", u"K", u"new",

@@ -272,7 +272,14 @@ std::optional<std::string> SavedBytes(std::u16string_view section,
     }
     const SectionScan scan = ScanSection(opened.file, section, trimmed);
     const std::string old = ReadWhole(opened.file);
-    const EditPlan plan = PlanEdits(scan, section, trimmed, FirstLineEnd(old, scan.summary));
+    std::u16string_view lineEnd = FirstLineEnd(old, scan.summary);
+    // A lone CR right before a line feed would make one CR LF of the two lines.
+    const std::size_t unit = scan.summary.encoding == PackEncoding::Utf16Le ? 2 : 1;
+    if (lineEnd == u"\r" && scan.sectionFound && scan.sectionTail + unit <= old.size() &&
+        old[scan.sectionTail] == '\n' && (unit == 1 || old[scan.sectionTail + 1] == 0)) {
+        lineEnd = u"\r\n";
+    }
+    const EditPlan plan = PlanEdits(scan, section, trimmed, lineEnd);
     if (plan.edits.empty()) {
         return std::nullopt;
     }
