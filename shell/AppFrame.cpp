@@ -2,8 +2,8 @@
 
 #include "platform/resources/ResourceTable.h"
 #include "platform/windows/controls/StatusBar.h"
-#include "platform/windows/core/state/Styles.h"
 #include "platform/windows/core/objects/ClassRegistration.h"
+#include "platform/windows/core/state/Styles.h"
 #include "platform/windows/operations/WindowOperations.h"
 #include "shell/FramePlacement.h"
 

@@ -76,8 +76,9 @@ void RegisterGameResources(const GameOptions& options) {
     RegisterIconResource(game_resources::GameIconId, iconSizes, [](int size) {
         return ToBitmap(GamePicture(game_resources::GameIconId, size), false);
     });
-    RegisterBitmapResource(game_resources::AboutPictureId,
-                           [] { return ToBitmap(GamePicture(game_resources::AboutPictureId, 0), false); });
+    RegisterBitmapResource(game_resources::AboutPictureId, [] {
+        return ToBitmap(GamePicture(game_resources::AboutPictureId, 0), false);
+    });
     RegisterDialogResource(100, AboutTemplate());
     RegisterTileResources(options.shapes ? TileLook::Shapes : TileLook::Plain);
     for (std::uint16_t id : game_resources::GameSoundIds) {

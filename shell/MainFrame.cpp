@@ -1,8 +1,8 @@
 #include "shell/MainFrame.h"
 
+#include "platform/windows/core/objects/ClassRegistration.h"
 #include "platform/windows/core/state/Styles.h"
 #include "platform/windows/operations/Accessibility.h"
-#include "platform/windows/core/objects/ClassRegistration.h"
 #include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AboutDialog.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/windows/core/state/Styles.h"
 #include "platform/windows/core/objects/WindowClass.h"
+#include "platform/windows/core/state/Styles.h"
 
 #include <functional>
 
