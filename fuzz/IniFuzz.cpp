@@ -1,8 +1,9 @@
-// Feeds arbitrary pack files to the INI reader and writer, and to the reference reader that
-// decodes every byte: both must read the same values and save the same bytes. Input: one byte
-// choosing the section and key, one byte giving the length in bytes of the value that follows
-// (below 128 the byte itself, above it in steps of four up to 636, past the 259-character limit),
-// then the file's bytes. Every file lives in a private temporary folder, removed at exit.
+// Feeds arbitrary pack files to the INI reader and writer, and to the reference that applies the
+// rules to the decoded lines of the whole pack: both must read the same values and save the same
+// bytes. Input: one byte choosing the section and key, one byte giving the length in bytes of the
+// value that follows (below 128 the byte itself, above it in steps of four up to 636, past the
+// 259-character limit), then the file's bytes. Every file lives in a private temporary folder,
+// removed at exit.
 #include "encoding/TextCodec.h"
 #include "tests/texts/ReferenceProfile.h"
 #include "texts/ProfileString.h"
@@ -131,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::size_t capacity : {std::size_t{260}, std::size_t{3}}) {
         Require(ReadProfileStrings(section, Keys, capacity, path) ==
                     reference::ReadProfileStrings(section, Keys, capacity, path),
-                "the values read are the reference reader's");
+                "the values read are the reference's");
     }
 
     const bool oneLine = value.find_first_of(u"\r\n") == std::u16string::npos;
@@ -142,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string after = ReadAll(file);
     Require(bool(result) == oneLine, "a one-line value is always stored");
     Require(!result || after == (expected ? std::string_view(*expected) : fileBytes),
-            "the saved bytes are the reference reader's");
+            "the saved bytes are the reference's");
     if (!result) {
         Require(after == fileBytes, "a refused write leaves the file");
         return 0;

@@ -1,7 +1,7 @@
-// The pack reader against the reference copy of the reader that decoded every byte: the same
-// values read and the same bytes saved, for packs built to put what the fast path looks for
-// (a "[" opening a line, blanks before it, line ends, broken characters) everywhere, across the
-// reader's 64 KiB chunks included.
+// The pack reader and writer against the reference that decodes the whole pack and applies the
+// rules to its lines: the same values read and the same bytes saved, for packs built to put what
+// the fast path looks for (a "[" opening a line, blanks before it, line ends, broken characters)
+// everywhere, across the reader's 64 KiB chunks included.
 #include "encoding/TextCodec.h"
 #include "tests/texts/ReferenceProfile.h"
 #include "tests/texts/TempFolder.h"
@@ -25,8 +25,8 @@ constexpr std::size_t ChunkBoundary = std::size_t{64} * 1024;
 
 constexpr std::array<std::u16string_view, 3> Sections{u"VelkZobrel", u"S", u" velkzobrel "};
 
-constexpr std::array<std::u16string_view, 7> Keys{u"START", u"Zobrel", u"score",  u"K",
-                                                  u"ГРИД",  u"NEXT",   u"missing"};
+constexpr std::array<std::u16string_view, 8> Keys{u"START", u"Zobrel", u"score",   u"K",
+                                                  u"ГРИД",  u"NEXT",   u"missing", u"K X"};
 
 const std::vector<std::vector<ProfileEntry>> Saves{
     {{u"START", u"New"}},
@@ -78,7 +78,7 @@ std::string AtBoundary(std::string_view head, std::string_view filler, std::stri
     return bytes + std::string(probe);
 }
 
-TEST_F(PackReaderDifferential, ProbesAcrossTheChunkBoundaryReadAndSaveAsBefore) {
+TEST_F(PackReaderDifferential, ProbesAcrossTheChunkBoundaryReadAndSaveByTheRules) {
     struct Probe {
         const char* label;
         std::string probe;
@@ -201,7 +201,7 @@ private:
     std::mt19937 random;
 };
 
-TEST_F(PackReaderDifferential, RandomPacksReadAndSaveAsBefore) {
+TEST_F(PackReaderDifferential, RandomPacksReadAndSaveByTheRules) {
     RandomPacks packs(19);
     for (int i = 0; i < 150; ++i) {
         SCOPED_TRACE("pack " + std::to_string(i));
@@ -209,7 +209,7 @@ TEST_F(PackReaderDifferential, RandomPacksReadAndSaveAsBefore) {
     }
 }
 
-TEST_F(PackReaderDifferential, TinyPacksReadAndSaveAsBefore) {
+TEST_F(PackReaderDifferential, TinyPacksReadAndSaveByTheRules) {
     const char* packs[] = {
         "",  "\xFF", "\xFF\xFE", "\xFF\xFE[", "\xEF\xBB",     "\xEF\xBB\xBF",
         "[", "\r",   "\n\r",     " ",         "[VelkZobrel]", "\xEF\xBB\xBF[S]\rK=1"};

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
-// The INI operations as they stood over the reference reader, for the differential test.
+// The INI operations computed from their rules on the decoded lines of the whole pack, for
+// tests to hold the pack reader and writer to.
 namespace reference {
 
+// What ReadProfileStrings gives.
 std::vector<std::optional<std::u16string>>
 ReadProfileStrings(std::u16string_view section, std::span<const std::u16string_view> keys,
                    std::size_t capacity, std::u16string_view path);
