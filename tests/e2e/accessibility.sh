@@ -20,22 +20,8 @@ editor="$(realpath "$2")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # shellcheck source=session.sh
 . "$here/session.sh"
-
-# Debian's pyatspi is for the system's Python, whatever python3 comes first on the PATH.
-python=/usr/bin/python3
-tree() { "$python" "$here/atspi_tree.py" "$@"; }
-"$python" -c 'import pyatspi' 2>/dev/null ||
-  fail "python3-pyatspi is missing (scripts/install-deps.sh --test installs it)"
-launcher=""
-for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
-  [ -x "$candidate" ] && launcher="$candidate" && break
-done
-[ -n "$launcher" ] || fail "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
-"$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
-session_pids+=($!)
-tree wait-bus 30 || fail "the accessibility bus did not start"
-# Qt reads the desktop's accessibility setting only from a desktop session; this run has none.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# shellcheck source=atspi_session.sh
+. "$here/atspi_session.sh"
 
 game_title='^Velk Zobrel 1\.0$'
 well='canvas|Velk Zobrel 1\.0|showing'
