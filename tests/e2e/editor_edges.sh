@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor at its edges, under a real window manager with real keys and clicks: a click on the
 # main window while the About box is up leaves the keyboard with the box; keys sent with no delay
-# as the About box closes all reach the field, in order; a field takes the first line of a
+# as the About box, the failed save's message or Save As's overwrite question closes all reach the
+# field, in order; a field takes the first line of a
 # two-line paste and no more than 259 of 300 typed characters; Edit > Copy chosen with Alt+E, C
 # copies the field's selection.
 # Usage: editor_edges.sh PATH-TO-ZobrelCustomizer
@@ -12,6 +13,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/session.sh"
 
 frame_title='^Velk Zobrel Customizer 1\.0 - '
+box_title='^Velk Zobrel Customizer 1\.0$'
+dialog_title='^Open Velk Zobrel Language Pack File$'
 
 about_has_keyboard() {
   xdotool key F1
@@ -38,6 +41,35 @@ for round in 1 2 3 4; do
   xdotool key --delay 0 Return a b c d e f g h
   typed="${typed}abcdefgh"
   vanishes '^About$' || fail "Enter did not close the About box, round $round"
+  xdotool key ctrl+s
+  expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\n"
+done
+
+# The same after Qt's message boxes: the message of a save that fails (the pack's name is taken by
+# a folder), closed with Enter, and Save As's question whether to replace the pack, answered Y.
+for round in 1 2 3; do
+  rm VelkZobrel.ini
+  mkdir VelkZobrel.ini
+  xdotool key ctrl+s
+  appears "$box_title" || fail "the failed save showed no message, round $round"
+  keyboard_in "$(only_window "$box_title")" || fail "the message did not get the keyboard"
+  xdotool key --delay 0 Return a b c d
+  typed="${typed}abcd"
+  vanishes "$box_title" || fail "Enter did not close the message, round $round"
+  keyboard_in "$frame" || fail "the editor did not get the keyboard back after the message"
+  rmdir VelkZobrel.ini
+  xdotool key ctrl+s
+  expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\n"
+
+  open_save_as "$dialog_title"
+  xdotool key ctrl+a
+  xdotool type --delay 40 VelkZobrel.ini
+  xdotool key Return
+  wait_for sh -c "[ \$(xdotool search --onlyvisible --name '$dialog_title' | wc -l) -eq 2 ]" ||
+    fail "no overwrite question, round $round"
+  xdotool key --delay 0 y e f g h
+  typed="${typed}efgh"
+  vanishes "$dialog_title" || fail "Y did not answer the overwrite question, round $round"
   xdotool key ctrl+s
   expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\n"
 done
