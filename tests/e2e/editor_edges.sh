@@ -2,9 +2,9 @@
 # The editor at its edges, under a real window manager with real keys and clicks: a click on the
 # main window while the About box is up leaves the keyboard with the box; keys sent with no delay
 # as the About box, the failed save's message or Save As's overwrite question closes all reach the
-# field, in order; a field takes the first line of a
-# two-line paste and no more than 259 of 300 typed characters; Edit > Copy chosen with Alt+E, C
-# copies the field's selection.
+# field, in order (those after N to the question reach the file dialog); a field takes the first
+# line of a two-line paste and no more than 259 of 300 typed characters; Edit > Copy chosen with
+# Alt+E, C copies the field's selection.
 # Usage: editor_edges.sh PATH-TO-ZobrelCustomizer
 set -euo pipefail
 program="$(realpath "$1")"
@@ -73,6 +73,19 @@ for round in 1 2 3; do
   xdotool key ctrl+s
   expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\n"
 done
+# Answered N, the question gives the keyboard back to the file dialog: the keys sent with it name
+# another pack there and save it.
+open_save_as "$dialog_title"
+xdotool key ctrl+a
+xdotool type --delay 40 VelkZobrel.ini
+xdotool key Return
+wait_for sh -c "[ \$(xdotool search --onlyvisible --name '$dialog_title' | wc -l) -eq 2 ]" ||
+  fail "no overwrite question"
+xdotool key --delay 0 n ctrl+a o t h e r period i n i Return
+vanishes "$dialog_title" || fail "the keys sent after N did not reach the file dialog"
+expect_file other.ini "[VelkZobrel]\r\nZOBREL=$typed\r\n"
+appears "${frame_title}other\.ini$" || fail "the title does not name other.ini"
+keyboard_in "$frame" || fail "the editor did not get the keyboard back after Save As"
 
 # A two-line paste into the next field: its first line.
 xdotool key Tab
@@ -84,7 +97,7 @@ xdotool key Tab
 xdotool type --delay 2 "$(printf 'x%.0s' $(seq 300))"
 xdotool key ctrl+s
 long="$(printf 'x%.0s' $(seq 259))"
-expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\nSTART=first\r\nCANCEL=$long\r\n"
+expect_file other.ini "[VelkZobrel]\r\nZOBREL=$typed\r\nSTART=first\r\nCANCEL=$long\r\n"
 
 # Edit > Copy by Alt+E, C, with the word "first" selected in its field; pasted into the next.
 xdotool key shift+Tab
@@ -96,7 +109,7 @@ sleep 0.3
 xdotool key Tab Tab
 xdotool key ctrl+v
 xdotool key ctrl+s
-expect_file VelkZobrel.ini "[VelkZobrel]\r\nZOBREL=$typed\r\nSTART=first\r\nCANCEL=$long\r\nPAUSE=first\r\n"
+expect_file other.ini "[VelkZobrel]\r\nZOBREL=$typed\r\nSTART=first\r\nCANCEL=$long\r\nPAUSE=first\r\n"
 
 file_menu x
 expect_exit "$editor_pid" "the editor after File > Exit"
