@@ -4,8 +4,7 @@
 // bookkeeping, for the moment a dialog of the toolkit's hands the keyboard back. Elsewhere (on
 // Wayland, offscreen) each call does nothing.
 
-#include <QtGlobal>
-
+class QByteArray;
 class QWidget;
 
 // Gives the X server's keyboard focus to the window at once, without asking the window
