@@ -27,8 +27,10 @@ set(zobrel_windows_core_objects
   core/objects/WindowObject.cpp core/objects/WindowObject.h
   core/objects/WindowWidget.cpp core/objects/WindowWidget.h)
 
-# Key presses to the windows' messages, and the toolkit's own dialogs over them.
+# Key presses to the windows' messages, the toolkit's own dialogs over them, and the X server's
+# keyboard focus as such a dialog ends.
 set(zobrel_windows_core_routing
+  core/routing/DesktopFocus.cpp core/routing/DesktopFocus.h
   core/routing/KeyRouting.cpp core/routing/KeyRouting.h)
 
 # Creating and destroying windows, the default procedure, geometry, painting, texts, focus; the

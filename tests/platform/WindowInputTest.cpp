@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,6 +286,40 @@ TEST_F(WindowInputTest, KeysTypedAsAToolkitDialogEndsWaitForTheLoopBelow) {
     const auto downs = view.Of(WM_KEYDOWN);
     ASSERT_EQ(downs.size(), 1U);
     EXPECT_EQ(downs[0].wParam, WPARAM{'S'});
+}
+
+// A message box's access key ends it as the key goes down, not after the button's animation: the
+// keys typed right after it, which reach the box's window while its loop is ending, wait and then
+// reach the window below in order, Y itself not among them; with Alt it is the same.
+TEST_F(WindowInputTest, KeysTypedAfterAMessageBoxsAccessKeyReachTheWindowBelow) {
+    for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::AltModifier}) {
+        SCOPED_TRACE(modifier);
+        SetFocus(view.m_hWnd);
+        Pump();
+        view.Clear();
+        QMessageBox box(QMessageBox::Question, "Replace", "Replace it?",
+                        QMessageBox::Yes | QMessageBox::No, Widget(frame.m_hWnd));
+        box.setDefaultButton(QMessageBox::No);
+        QTimer::singleShot(0, &box, [&box, modifier] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+            QTest::keyClick(box.windowHandle(), Qt::Key_Y, modifier);
+            for (const Qt::Key key : {Qt::Key_A, Qt::Key_B, Qt::Key_C}) {
+                QTest::keyClick(box.windowHandle(), key);
+            }
+        });
+        int answer = 0;
+        {
+            const ForeignModalScope modal(Widget(frame.m_hWnd));
+            answer = box.exec();
+        }
+        Pump();
+        EXPECT_EQ(answer, QMessageBox::Yes);
+        std::vector<WPARAM> codes;
+        for (const auto& down : view.Of(WM_KEYDOWN)) {
+            codes.push_back(down.wParam);
+        }
+        EXPECT_EQ(codes, (std::vector<WPARAM>{'A', 'B', 'C'}));
+    }
 }
 
 } // namespace

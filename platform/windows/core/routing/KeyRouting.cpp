@@ -3,12 +3,17 @@
 #include "platform/windows/core/loop/IdleSteps.h"
 #include "platform/windows/core/loop/MessageLoop.h"
 #include "platform/windows/core/objects/WindowObject.h"
+#include "platform/windows/core/routing/DesktopFocus.h"
 #include "platform/windows/core/state/WindowSystem.h"
 
+#include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QChar>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMessageBox>
 #include <QPointer>
 #include <algorithm>
 #include <array>
@@ -40,9 +45,10 @@ private:
 
 // Watches the application's input: key presses go to the windows of the layer as their
 // messages, through the loop's filters or the modal dialog's keys first.
-class InputRouter : public QObject {
+class InputRouter : public QObject, public QAbstractNativeEventFilter {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     // Keys that came while a dialog was ending, in the order they came. While any are held,
     // later keys join them, so that none overtakes another.
@@ -50,19 +56,34 @@ public:
     int holds = 0;
     // The window the last ending dialog gave the keyboard back to.
     QPointer<QWidget> keyboardReturnedTo;
+    // The windows that opened the toolkit's dialogs now running, innermost last.
+    std::vector<QPointer<QWidget>> toolkitDialogOpeners;
 
     bool Holding() const { return holds > 0 || !heldKeys.empty(); }
     // Once the loop has handled what is queued, delivers the held keys.
     void PostReplay();
+    // The keyboard has reached the window a dialog of the toolkit's handed it to, or the dialog's
+    // loop is over: keys held since the dialog began to end go on.
+    void EndToolkitDialogEnding();
 
 private:
     bool RouteKey(QObject* watched, QKeyEvent& event);
     void ActivateModalDialog(const QObject* activated);
+    void ToolkitDialogEnding(QObject* closing, bool hidden);
     void Replay();
 
     bool replayPosted_ = false;
     // The held key being delivered now, which passes the hold.
     const QEvent* replaying_ = nullptr;
+    // A key the toolkit delivers to a window goes on to that window's focus, the key's first
+    // receiver among the widgets, even where no widget has the application's focus yet.
+    const QEvent* keyOfWindow = nullptr;
+
+    // From the moment a dialog of the toolkit's begins to close until the window after it has
+    // the keyboard, keys wait, and those the X server still sends to the dialog go to that
+    // window.
+    std::unique_ptr<KeyHold> toolkitDialogHold;
+    QPointer<QWidget> keyboardGoesTo;
 
     // The last key released: a press of the same key at the same moment is the desktop's
     // auto-repeat, which the toolkit does not always mark as such on X11.
@@ -112,13 +133,43 @@ WPARAM LetterByPosition(const QKeyEvent& event) {
     return 0;
 }
 
+// The toolkit's message box presses a button by its access key (alone, or with Alt as a shortcut)
+// only once a short animation has run, and the keys typed meanwhile go to the box, which drops
+// them: such a key is the button to press at once instead, as the key goes down. Null for any
+// other key.
+QAbstractButton* AccessKeyButton(QObject* watched, const QEvent& event) {
+    if (event.type() == QEvent::Shortcut) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        const bool inMessageBox =
+            button != nullptr && qobject_cast<QMessageBox*>(button->window()) != nullptr;
+        return inMessageBox && !static_cast<const QShortcutEvent&>(event).isAmbiguous() ? button
+                                                                                        : nullptr;
+    }
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    constexpr Qt::KeyboardModifiers Chords =
+        Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier;
+    if (box == nullptr || (key.modifiers() & Chords) != 0) {
+        return nullptr;
+    }
+    const auto buttons = box->buttons();
+    const auto pressed =
+        std::find_if(buttons.begin(), buttons.end(), [&key](const QAbstractButton* button) {
+            const QKeySequence shortcut = button->shortcut();
+            return !shortcut.isEmpty() && shortcut[0].key() == key.key();
+        });
+    return pressed != buttons.end() ? *pressed : nullptr;
+}
+
 } // namespace
 
 void InstallInputHook() {
     auto& system = WindowSystem::Instance();
     if (system.inputRouter == nullptr && QCoreApplication::instance() != nullptr) {
-        system.inputRouter = std::make_unique<InputRouter>();
-        QCoreApplication::instance()->installEventFilter(system.inputRouter.get());
+        auto router = std::make_unique<InputRouter>();
+        QCoreApplication::instance()->installEventFilter(router.get());
+        QCoreApplication::instance()->installNativeEventFilter(router.get());
+        system.inputRouter = std::move(router);
     }
 }
 
@@ -126,22 +177,44 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
     auto& system = WindowSystem::Instance();
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (watched->isWidgetType()) {
+        if (!watched->isWidgetType()) {
+            keyOfWindow = event;
+        } else {
             QWidget* focus = QApplication::focusWidget();
+            const bool fromItsWindow = event == std::exchange(keyOfWindow, nullptr);
             const bool firstReceiver =
-                watched == focus ||
+                watched == focus || fromItsWindow ||
                 (focus == nullptr && static_cast<QWidget*>(watched)->isWindow());
             if (firstReceiver && event != replaying_ && Holding()) {
                 heldKeys.emplace_back(event->clone());
                 return true;
             }
-            if (firstReceiver) {
-                return RouteKey(watched, static_cast<QKeyEvent&>(*event));
+            if (firstReceiver && RouteKey(watched, static_cast<QKeyEvent&>(*event))) {
+                return true;
+            }
+            if (QAbstractButton* button = AccessKeyButton(watched, *event);
+                button != nullptr && !toolkitDialogOpeners.empty()) {
+                button->click();
+                return true;
             }
         }
         break;
     case QEvent::WindowActivate:
+        if (toolkitDialogHold != nullptr && watched == keyboardGoesTo) {
+            EndToolkitDialogEnding();
+        }
         ActivateModalDialog(watched);
+        break;
+    case QEvent::Shortcut:
+        if (QAbstractButton* button = AccessKeyButton(watched, *event);
+            button != nullptr && !toolkitDialogOpeners.empty()) {
+            button->click();
+            return true;
+        }
+        break;
+    case QEvent::Close:
+    case QEvent::Hide:
+        ToolkitDialogEnding(watched, event->type() == QEvent::Hide);
         break;
     case QEvent::FocusIn:
         // A widget of the toolkit's own took the keyboard: the window that lost it before did
@@ -262,6 +335,67 @@ void InputRouter::ActivateModalDialog(const QObject* activated) {
         Qt::QueuedConnection);
 }
 
+bool InputRouter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (keyboardGoesTo != nullptr) {
+        RedirectKeyOfHiddenWindow(eventType, message, *keyboardGoesTo);
+    }
+    return false;
+}
+
+// A dialog of the toolkit's about to close (or hidden without closing) hands the keyboard on
+// while it is still on the screen: to the toolkit's dialog below it, else to the window that
+// opened the outermost. Once the dialog has gone from the screen, the X server would leave the
+// focus nowhere until the window manager chose the next window, and the toolkit drops the keys
+// it still sends to the hidden dialog; both would lose keys typed meanwhile.
+void InputRouter::ToolkitDialogEnding(QObject* closing, bool hidden) {
+    const auto& system = WindowSystem::Instance();
+    if (toolkitDialogOpeners.empty() || !system.InModalLoop() ||
+        system.modalDialogs.back() != nullptr || !closing->isWidgetType()) {
+        return;
+    }
+    auto* dialog = static_cast<QWidget*>(closing);
+    if (!dialog->isWindow() || !dialog->isModal() || WindowOfWidget(dialog) != nullptr ||
+        (!hidden && !dialog->isVisible()) || (hidden && toolkitDialogHold != nullptr)) {
+        return;
+    }
+    QWidget* next = nullptr;
+    for (QWidget* below = dialog->parentWidget(); below != nullptr && next == nullptr;
+         below = below->window()->parentWidget()) {
+        if (below->window()->isModal() && below->window()->isVisible()) {
+            next = below->window();
+        }
+    }
+    if (next == nullptr) {
+        next = toolkitDialogOpeners.back();
+    }
+    if (next == nullptr || !next->isVisible()) {
+        return;
+    }
+    if (toolkitDialogHold == nullptr) {
+        toolkitDialogHold = std::make_unique<KeyHold>();
+    }
+    keyboardGoesTo = next;
+    keyboardReturnedTo = next;
+    GiveDesktopFocusTo(*next);
+    if (!hidden) {
+        // A dialog that refuses to close keeps the keyboard.
+        QMetaObject::invokeMethod(
+            this,
+            [this, refusing = QPointer<QWidget>(dialog)] {
+                if (refusing != nullptr && refusing->isVisible() && toolkitDialogHold != nullptr) {
+                    EndToolkitDialogEnding();
+                    refusing->activateWindow();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void InputRouter::EndToolkitDialogEnding() {
+    keyboardGoesTo = nullptr;
+    toolkitDialogHold.reset();
+}
+
 void InputRouter::PostReplay() {
     if (!replayPosted_) {
         replayPosted_ = true;
@@ -328,6 +462,10 @@ ForeignModalScope::ForeignModalScope(QWidget* opener)
     : opener_(opener != nullptr ? opener->window() : QApplication::activeWindow()) {
     auto& system = WindowSystem::Instance();
     system.modalDialogs.push_back(nullptr);
+    InstallInputHook();
+    if (auto* router = static_cast<InputRouter*>(system.inputRouter.get())) {
+        router->toolkitDialogOpeners.emplace_back(opener_);
+    }
 }
 
 ForeignModalScope::~ForeignModalScope() {
@@ -343,6 +481,10 @@ ForeignModalScope::~ForeignModalScope() {
     // keeps it.
     if (QApplication::activeModalWidget() == nullptr) {
         ReturnKeyboardTo(opener_);
+    }
+    if (auto* router = static_cast<InputRouter*>(system.inputRouter.get())) {
+        router->toolkitDialogOpeners.pop_back();
+        router->EndToolkitDialogEnding();
     }
     ResumeIdle();
 }
