@@ -72,7 +72,7 @@ TEST(ViewPicture, WellAndPreviewAreStretchedToDevicePixels) {
 }
 
 // A key repaints only the part of the window that shows the cells it changed; what the desktop
-// then holds is the whole scene stretched, as a repaint of the whole window would show it.
+// holds once it returns is the whole scene stretched, as a repaint of the whole window shows it.
 TEST(ViewPicture, RepaintsOfTheChangesShowWhatAWholeRepaintShows) {
     GameWindow game;
     GameWindow::Click(game.Controls().startButton);
@@ -83,9 +83,8 @@ TEST(ViewPicture, RepaintsOfTheChangesShowWhatAWholeRepaintShows) {
         GameWindow::PressKey(key);
         GameWindow::Pump(2);
     }
-    // No tick may change the scene between the last paint and the comparison.
-    game.View().SetPaused(true);
-    GameWindow::Pump(20);
+    // The key's picture is on the screen when the key returns, with that of every tick before it.
+    GameWindow::PressKey(Qt::Key_Up);
 
     QWidget* view = GameWindow::WidgetOf(game.View().m_hWnd);
     QWidget* top = view->window();
