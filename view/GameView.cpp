@@ -178,9 +178,10 @@ void GameView::Invalidate() {
     }
     // The window's pixels that show the changed part of the scene, and one more on each side:
     // rounding to device pixels may move a stretched row or column by one.
-    auto outward = [](LONG edge, LONG target, LONG scene, bool up) {
+    auto outward = [](LONG edge, LONG target, LONG sceneSize, bool up) {
         const auto scaled = static_cast<std::int64_t>(edge) * target;
-        return static_cast<LONG>(up ? (scaled + scene - 1) / scene + 1 : scaled / scene - 1);
+        return static_cast<LONG>(up ? (scaled + sceneSize - 1) / sceneSize + 1
+                                    : scaled / sceneSize - 1);
     };
     const RECT area{
         outward(scene.left, targetSize.cx, GameSurfaces::SceneWidth, false),
