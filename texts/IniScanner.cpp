@@ -316,8 +316,9 @@ private:
 
     bool Refill();
     // Makes sure that a whole unit is in the chunk at position; false at the end or on a failed
-    // read.
-    bool HaveUnit();
+    // read. Asked several times for every line, it reads on only where the chunk runs out.
+    bool HaveUnit() { return filled - position >= UnitSize() || ReadUnit(); }
+    bool ReadUnit();
     void NoteLastUnit();
     // From the start of a line, passes over every line up to the next section line, leaving
     // position at its "["; false when none is left.
@@ -381,7 +382,7 @@ bool PackReader::Refill() {
     return true;
 }
 
-bool PackReader::HaveUnit() {
+bool PackReader::ReadUnit() {
     while (filled - position < UnitSize()) {
         if (!Refill()) {
             return false;

@@ -37,6 +37,10 @@ void GameSurfaces::Area::Add(int x, int y, int width, int height) {
     bottom = std::max(bottom, addBottom);
 }
 
+void GameSurfaces::Area::Add(const Area& other) {
+    Add(other.left, other.top, other.right - other.left, other.bottom - other.top);
+}
+
 GameSurfaces::GameSurfaces(const Board& board) : board(board) {}
 
 GameSurfaces::~GameSurfaces() {
@@ -75,6 +79,8 @@ bool GameSurfaces::CreateSurfaces(HDC screen, std::uint8_t flags) {
     BitBlt(SceneContext(), 0, 0, SceneWidth, SceneHeight, BoardContext(), 0, 0, SRCCOPY);
     redrawn = {};
     brick = {};
+    unshown = {};
+    unshown.Add(0, 0, SceneWidth, SceneHeight);
     PatBlt(PreviewContext(), 0, 0, PreviewSize, PreviewSize, WHITENESS);
     DrawPreviewFrame();
     return true;
@@ -153,7 +159,7 @@ void GameSurfaces::ComposeScene(std::uint8_t flags) {
     // The scene is the board picture with the brick on it: only the redrawn blocks and those
     // the brick covered differ from it.
     Area changed = redrawn;
-    changed.Add(brick.left, brick.top, brick.right - brick.left, brick.bottom - brick.top);
+    changed.Add(brick);
     if (changed.right > changed.left) {
         BitBlt(SceneContext(), changed.left, changed.top, changed.right - changed.left,
                changed.bottom - changed.top, BoardContext(), changed.left, changed.top, SRCCOPY);
@@ -163,6 +169,14 @@ void GameSurfaces::ComposeScene(std::uint8_t flags) {
     if ((flags & BrickVisible) != 0) {
         DrawFallingBrick();
     }
+    unshown.Add(changed);
+    unshown.Add(brick);
+}
+
+RECT GameSurfaces::TakeUnshownArea() {
+    const RECT area{unshown.left, unshown.top, unshown.right, unshown.bottom};
+    unshown = {};
+    return area;
 }
 
 void GameSurfaces::DrawNextBrick() {

@@ -45,6 +45,9 @@ public:
     // blocks that changed since the last composition (redrawn cells, where the brick was and
     // is); shows nothing by itself.
     void ComposeScene(std::uint8_t flags);
+    // The part of the scene that changed since the surfaces were made or this was last asked
+    // (empty while right <= left); what lies outside it is as it was when last taken.
+    RECT TakeUnshownArea();
     void DrawNextBrick();
 
     HDC SceneContext() const { return contexts[SceneSlot].Get(); }
@@ -71,6 +74,7 @@ private:
         int right = 0;
         int bottom = 0;
         void Add(int x, int y, int width, int height);
+        void Add(const Area& other);
     };
     static constexpr int CellColumns = SceneWidth / TileSize;
     static constexpr int CellRows = SceneHeight / TileSize;
@@ -88,4 +92,5 @@ private:
     std::array<int, CellColumns * CellRows> drawnTiles{};
     Area redrawn; // blocks of the board picture redrawn since the last composition
     Area brick;   // blocks of the scene that the falling brick covers
+    Area unshown; // blocks of the scene changed since TakeUnshownArea
 };

@@ -54,12 +54,8 @@ void GameView::MoveView(const RECT& rect, bool repaint) {
 }
 
 void GameView::PresentScene() {
-    HDC screen = GetDC(m_hWnd);
-    if (screen == nullptr) {
-        return;
-    }
-    StretchScene(screen);
-    ReleaseDC(m_hWnd, screen);
+    Invalidate();
+    UpdateWindow(m_hWnd);
 }
 
 void GameView::StretchScene(HDC target) const {
@@ -176,7 +172,24 @@ void GameView::ComposeScene() {
 }
 
 void GameView::Invalidate() {
-    InvalidateRect(m_hWnd, nullptr, TRUE);
+    const RECT scene = surfaces->TakeUnshownArea();
+    if (scene.right <= scene.left || scene.bottom <= scene.top) {
+        return;
+    }
+    // The window's pixels that show the changed part of the scene, and one more on each side:
+    // rounding to device pixels may move a stretched row or column by one.
+    auto outward = [](LONG edge, LONG target, LONG sceneSize, bool up) {
+        const auto scaled = static_cast<std::int64_t>(edge) * target;
+        return static_cast<LONG>(up ? (scaled + sceneSize - 1) / sceneSize + 1
+                                    : scaled / sceneSize - 1);
+    };
+    const RECT area{
+        outward(scene.left, targetSize.cx, GameSurfaces::SceneWidth, false),
+        outward(scene.top, targetSize.cy, GameSurfaces::SceneHeight, false),
+        outward(scene.right, targetSize.cx, GameSurfaces::SceneWidth, true),
+        outward(scene.bottom, targetSize.cy, GameSurfaces::SceneHeight, true),
+    };
+    InvalidateRect(m_hWnd, &area, TRUE);
 }
 
 void GameView::DrawNextBrick() {

@@ -50,6 +50,25 @@ Bitmap* Target(HDC context) {
     return wellFormed ? bitmap : nullptr;
 }
 
+// The device pixels of the target that drawing may change: its bitmap within the clip.
+struct Writable {
+    std::int64_t left;
+    std::int64_t top;
+    std::int64_t right;
+    std::int64_t bottom;
+};
+
+Writable WritableArea(const DeviceContext& context, const Bitmap& dest) {
+    Writable area{0, 0, dest.width, dest.height};
+    if (context.clipRight > context.clipLeft) {
+        area.left = std::max<std::int64_t>(area.left, context.clipLeft);
+        area.top = std::max<std::int64_t>(area.top, context.clipTop);
+        area.right = std::min<std::int64_t>(area.right, context.clipRight);
+        area.bottom = std::min<std::int64_t>(area.bottom, context.clipBottom);
+    }
+    return area;
+}
+
 double ScaleOf(HDC context) {
     const double scale = context->scale;
     return std::isfinite(scale) && scale > 0.0 && scale <= 64.0 ? scale : 1.0;
@@ -391,12 +410,13 @@ void CopyRowRuns(const std::vector<Span>& rows, std::uint32_t* out, const std::u
     }
 }
 
-void Stretch(Bitmap& dest, DeviceRect d, const std::uint32_t* source, std::int32_t sourceWidth,
-             std::int32_t sourceHeight, DeviceRect s, bool andWhenShrinking) {
-    const std::int64_t x0 = std::max<std::int64_t>(d.x, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(d.x + d.width, dest.width);
-    const std::int64_t y0 = std::max<std::int64_t>(d.y, 0);
-    const std::int64_t y1 = std::min<std::int64_t>(d.y + d.height, dest.height);
+void Stretch(Bitmap& dest, const Writable& area, DeviceRect d, const std::uint32_t* source,
+             std::int32_t sourceWidth, std::int32_t sourceHeight, DeviceRect s,
+             bool andWhenShrinking) {
+    const std::int64_t x0 = std::max(d.x, area.left);
+    const std::int64_t x1 = std::min(d.x + d.width, area.right);
+    const std::int64_t y0 = std::max(d.y, area.top);
+    const std::int64_t y1 = std::min(d.y + d.height, area.bottom);
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
@@ -443,28 +463,28 @@ void Stretch(Bitmap& dest, DeviceRect d, const std::uint32_t* source, std::int32
 }
 
 // Stretches between two contexts in device pixels, through a copy when they share a bitmap.
-BOOL StretchBetween(Bitmap& dest, DeviceRect d, const Bitmap& source, DeviceRect s,
-                    bool andWhenShrinking) {
+BOOL StretchBetween(Bitmap& dest, const Writable& area, DeviceRect d, const Bitmap& source,
+                    DeviceRect s, bool andWhenShrinking) {
     if (&dest == &source) {
         const std::vector<std::uint32_t> copy = source.pixels;
-        Stretch(dest, d, copy.data(), source.width, source.height, s, andWhenShrinking);
+        Stretch(dest, area, d, copy.data(), source.width, source.height, s, andWhenShrinking);
     } else {
-        Stretch(dest, d, source.pixels.data(), source.width, source.height, s, andWhenShrinking);
+        Stretch(dest, area, d, source.pixels.data(), source.width, source.height, s,
+                andWhenShrinking);
     }
     return TRUE;
 }
 
 // A block copy between unscaled contexts: the rectangle clipped by both bitmaps, row by row.
-void CopyBlock(Bitmap& dest, std::int64_t x, std::int64_t y, std::int64_t width,
-               std::int64_t height, const Bitmap& source, std::int64_t sourceX,
+void CopyBlock(Bitmap& dest, const Writable& area, std::int64_t x, std::int64_t y,
+               std::int64_t width, std::int64_t height, const Bitmap& source, std::int64_t sourceX,
                std::int64_t sourceY) {
     const std::int64_t offsetX = sourceX - x;
     const std::int64_t offsetY = sourceY - y;
-    const std::int64_t x0 = std::max({x, std::int64_t{0}, -offsetX});
-    const std::int64_t x1 = std::min({x + width, std::int64_t{dest.width}, source.width - offsetX});
-    const std::int64_t y0 = std::max({y, std::int64_t{0}, -offsetY});
-    const std::int64_t y1 =
-        std::min({y + height, std::int64_t{dest.height}, source.height - offsetY});
+    const std::int64_t x0 = std::max({x, area.left, -offsetX});
+    const std::int64_t x1 = std::min({x + width, area.right, source.width - offsetX});
+    const std::int64_t y0 = std::max({y, area.top, -offsetY});
+    const std::int64_t y1 = std::min({y + height, area.bottom, source.height - offsetY});
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
@@ -506,10 +526,11 @@ BOOL PatBlt(HDC context, int x, int y, int width, int height, DWORD rop) {
     if (!d) {
         return FALSE;
     }
-    const std::int64_t x0 = std::max<std::int64_t>(d->x, 0);
-    const std::int64_t x1 = std::min<std::int64_t>(d->x + d->width, dest->width);
-    const std::int64_t y0 = std::max<std::int64_t>(d->y, 0);
-    const std::int64_t y1 = std::min<std::int64_t>(d->y + d->height, dest->height);
+    const Writable area = WritableArea(*context, *dest);
+    const std::int64_t x0 = std::max(d->x, area.left);
+    const std::int64_t x1 = std::min(d->x + d->width, area.right);
+    const std::int64_t y0 = std::max(d->y, area.top);
+    const std::int64_t y1 = std::min(d->y + d->height, area.bottom);
     if (x0 >= x1) {
         return TRUE;
     }
@@ -530,7 +551,8 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     const double destScale = ScaleOf(destination);
     const double sourceScale = ScaleOf(source);
     if (destScale == 1.0 && sourceScale == 1.0) {
-        CopyBlock(*dest, x, y, width, height, *from, sourceX, sourceY);
+        CopyBlock(*dest, WritableArea(*destination, *dest), x, y, width, height, *from, sourceX,
+                  sourceY);
         return TRUE;
     }
     const auto d = ToDevice(destScale, x, y, width, height);
@@ -538,7 +560,7 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     if (!d || !s) {
         return FALSE;
     }
-    return StretchBetween(*dest, *d, *from, *s, false);
+    return StretchBetween(*dest, WritableArea(*destination, *dest), *d, *from, *s, false);
 }
 
 BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
@@ -553,5 +575,6 @@ BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source
     if (!d || !s) {
         return FALSE;
     }
-    return StretchBetween(*dest, *d, *from, *s, destination->stretchMode == BLACKONWHITE);
+    return StretchBetween(*dest, WritableArea(*destination, *dest), *d, *from, *s,
+                          destination->stretchMode == BLACKONWHITE);
 }

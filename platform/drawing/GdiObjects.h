@@ -33,6 +33,13 @@ struct DeviceContext {
     // Device pixels per logical pixel: 1 for memory contexts, the display's scale for a
     // window's context, so that stretching lands on device pixels.
     double scale = 1.0;
+    // Drawing through the context changes only the device pixels [clipLeft, clipRight) x
+    // [clipTop, clipBottom) of its bitmap: a paint's context is limited to the area being
+    // painted. Unclipped while clipRight <= clipLeft.
+    std::int32_t clipLeft = 0;
+    std::int32_t clipTop = 0;
+    std::int32_t clipRight = 0;
+    std::int32_t clipBottom = 0;
     // The window this context paints, or none for a memory context.
     HWND window = nullptr;
     // Makes the selected bitmap ready before the first drawing that touches it; a window whose

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,41 @@ TEST_F(WindowPaintTest, PaintContextDrawsWhatTheWidgetShows) {
     const QImage grabbed = LiveWindow(view.m_hWnd)->widget->grab().toImage();
     EXPECT_EQ(Rgb(grabbed, 1, 1), 0x00FF00U);
     EXPECT_EQ(Rgb(grabbed, 98, 98), 0x00FF00U);
+}
+
+TEST_F(WindowPaintTest, APaintOfAnInvalidatedRectangleChangesOnlyThatRectangle) {
+    Fill(GetDC(view.m_hWnd), Red);
+    RECT painted{};
+    view.answers[WM_PAINT] = [this, &painted](WPARAM, LPARAM, bool&) {
+        PAINTSTRUCT paint;
+        HDC context = BeginPaint(view.m_hWnd, &paint);
+        painted = paint.rcPaint;
+        PatBlt(context, 0, 0, 98, 98, WHITENESS);
+        EndPaint(view.m_hWnd, &paint);
+        return LRESULT{0};
+    };
+    const RECT part{10, 20, 30, 50};
+    InvalidateRect(view.m_hWnd, &part, TRUE);
+    UpdateWindow(view.m_hWnd);
+    EXPECT_EQ(std::vector<LONG>({painted.left, painted.top, painted.right, painted.bottom}),
+              std::vector<LONG>({10, 20, 30, 50}));
+    const QImage grabbed = LiveWindow(view.m_hWnd)->widget->grab().toImage();
+    const int edge = 1;
+    for (const auto& [x, y, colour] :
+         std::vector<std::tuple<int, int, std::uint32_t>>{{10, 20, 0xFFFFFF},
+                                                          {29, 49, 0xFFFFFF},
+                                                          {9, 20, Red},
+                                                          {30, 49, Red},
+                                                          {10, 19, Red},
+                                                          {29, 50, Red}}) {
+        EXPECT_EQ(Rgb(grabbed, x + edge, y + edge), colour) << x << ", " << y;
+    }
+    // The whole window, once invalidated, is painted whole.
+    InvalidateRect(view.m_hWnd, &part, TRUE);
+    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(std::vector<LONG>({painted.left, painted.top, painted.right, painted.bottom}),
+              std::vector<LONG>({0, 0, 98, 98}));
 }
 
 // Run a second time with QT_SCALE_FACTOR=2 by the test below.

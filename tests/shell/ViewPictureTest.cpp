@@ -8,6 +8,7 @@
 #include "view/NextBrickWindow.h"
 
 #include <QWidget>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -58,16 +59,49 @@ TEST(ViewPicture, WellAndPreviewAreStretchedToDevicePixels) {
     RECT client{};
     GetClientRect(game.View().m_hWnd, &client);
     const QImage well = GameWindow::ClientPicture(game.View().m_hWnd);
-    ASSERT_EQ(well.width(), static_cast<int>(client.right * scale));
-    ASSERT_EQ(well.height(), static_cast<int>(client.bottom * scale));
+    ASSERT_EQ(well.width(), std::lround(client.right * scale));
+    ASSERT_EQ(well.height(), std::lround(client.bottom * scale));
     EXPECT_EQ(MismatchesAgainst(Selected(game.View().Surfaces().SceneContext()), well, false), 0);
 
     HWND preview = game.Main().Preview().m_hWnd;
     GetClientRect(preview, &client);
     EXPECT_EQ(client.right, 86);
     const QImage next = GameWindow::ClientPicture(preview);
-    ASSERT_EQ(next.width(), static_cast<int>(86 * scale));
+    ASSERT_EQ(next.width(), std::lround(86 * scale));
     EXPECT_EQ(MismatchesAgainst(Selected(game.View().Surfaces().PreviewContext()), next, true), 0);
+}
+
+// A key repaints only the part of the window that shows the cells it changed; what the desktop
+// holds once it returns is the whole scene stretched, as a repaint of the whole window shows it.
+TEST(ViewPicture, RepaintsOfTheChangesShowWhatAWholeRepaintShows) {
+    GameWindow game;
+    GameWindow::Click(game.Controls().startButton);
+    ASSERT_TRUE(game.WaitForFallingBrick());
+    GameWindow::Pump(20);
+    for (int key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right,
+                    Qt::Key_Right, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left}) {
+        GameWindow::PressKey(key);
+        GameWindow::Pump(2);
+    }
+    // The key's picture is on the screen when the key returns, with that of every tick before it.
+    GameWindow::PressKey(Qt::Key_Up);
+
+    QWidget* view = GameWindow::WidgetOf(game.View().m_hWnd);
+    QWidget* top = view->window();
+    const QImage* backing = BackingImage(*top);
+    ASSERT_NE(backing, nullptr) << "a raster backing store";
+    const double scale = top->devicePixelRatioF();
+    RECT outer{};
+    RECT client{};
+    GetWindowRect(game.View().m_hWnd, &outer);
+    GetClientRect(game.View().m_hWnd, &client);
+    const int edge = ((outer.right - outer.left) - client.right) / 2;
+    const QPoint origin = view->mapTo(top, QPoint(edge, edge));
+    const QImage shown = backing->copy(static_cast<int>(std::lround(origin.x() * scale)),
+                                       static_cast<int>(std::lround(origin.y() * scale)),
+                                       static_cast<int>(std::lround(client.right * scale)),
+                                       static_cast<int>(std::lround(client.bottom * scale)));
+    EXPECT_EQ(MismatchesAgainst(Selected(game.View().Surfaces().SceneContext()), shown, false), 0);
 }
 
 TEST(ViewPicture, TargetSizeFollowsTheViewsMoves) {

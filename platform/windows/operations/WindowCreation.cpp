@@ -197,6 +197,7 @@ HWND CreateWindowFromRequest(CreateRequest request) {
         widget->setAttribute(Qt::WA_Moved);
     }
     window->invalid = window->painted;
+    window->invalidWhole = window->painted;
     window->eraseRequested = window->painted;
 
     const HWND handle = window->handle;
@@ -295,7 +296,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(hwnd);
         return 0;
     case WM_ERASEBKGND:
-        window->FillBackground();
+        window->FillBackground(reinterpret_cast<const DeviceContext*>(wParam));
         return 1;
     case WM_PAINT:
         window->ValidateByDefault();

@@ -76,10 +76,10 @@ HWND GetActiveWindow();
 // was pressed, not as it is now.
 short GetKeyState(int virtualKey);
 
-// The whole client area is invalidated whatever rect says; erase asks for a WM_ERASEBKGND
-// before the next WM_PAINT, which arrives once the queue has run empty.
+// Adds rect (the whole client area when null) to what the next WM_PAINT draws; erase asks for a
+// WM_ERASEBKGND before it. The paint arrives once the queue has run empty.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
-// Paints at once if the window is invalidated.
+// Paints the invalidated area at once, if there is one.
 BOOL UpdateWindow(HWND hwnd);
 
 struct PAINTSTRUCT {
@@ -88,7 +88,9 @@ struct PAINTSTRUCT {
     RECT rcPaint{0, 0, 0, 0};
 };
 // The context draws into the window's backing image, in device pixels (scale = the device
-// pixel ratio). BeginPaint validates the window and sends WM_ERASEBKGND if erasing was asked.
+// pixel ratio), and changes only the pixels under rcPaint: the invalidated area, with whatever
+// the desktop asked to be drawn again. BeginPaint validates the window and sends WM_ERASEBKGND
+// if erasing was asked.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 HDC GetDC(HWND hwnd);

@@ -1,12 +1,17 @@
 #include "platform/windows/core/objects/WindowObject.h"
 #include "platform/windows/operations/WindowOperations.h"
 
-BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL erase) {
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     WindowObject* window = LiveWindow(hwnd);
     if (window == nullptr) {
         return FALSE;
     }
-    window->Invalidate(erase != FALSE);
+    if (rect == nullptr) {
+        window->Invalidate(erase != FALSE);
+    } else if (rect->right > rect->left && rect->bottom > rect->top) {
+        window->Invalidate(erase != FALSE, QRect(QPoint(rect->left, rect->top),
+                                                 QPoint(rect->right - 1, rect->bottom - 1)));
+    }
     return TRUE;
 }
 
@@ -17,7 +22,8 @@ BOOL UpdateWindow(HWND hwnd) {
     }
     if (window->invalid && window->widget != nullptr && window->widget->isVisible() &&
         !window->inPaint) {
-        window->widget->repaint();
+        const int border = window->BorderWidth();
+        window->widget->repaint(window->InvalidArea().translated(border, border));
     }
     return TRUE;
 }
@@ -28,9 +34,17 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
         return nullptr;
     }
     const bool erase = window->eraseRequested;
+    QRect area = window->inPaint ? window->paintArea : window->InvalidArea();
+    if (area.isEmpty()) {
+        area = window->ClientRect();
+    }
     window->invalid = false;
+    window->invalidWhole = false;
+    window->invalidArea = QRect();
     window->eraseRequested = false;
     HDC context = window->NewContext();
+    // Drawing through the context, the erase's included, changes only the area being painted.
+    ClipToArea(*context, area);
     paint->hdc = context;
     paint->fErase = FALSE;
     if (erase) {
@@ -38,8 +52,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
         paint->fErase =
             window->Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0) == 0 ? TRUE : FALSE;
     }
-    const QSize size = window->ClientSize();
-    paint->rcPaint = RECT{0, 0, size.width(), size.height()};
+    paint->rcPaint = RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
     return context;
 }
 

@@ -162,13 +162,39 @@ void WindowObject::ClipToParent() {
     widget->setMask(shown.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(shown));
 }
 
-void WindowObject::Invalidate(bool erase) {
+void ClipToArea(DeviceContext& context, const QRect& area) {
+    const double ratio = context.scale;
+    context.clipLeft = static_cast<std::int32_t>(std::floor(area.left() * ratio));
+    context.clipTop = static_cast<std::int32_t>(std::floor(area.top() * ratio));
+    context.clipRight = static_cast<std::int32_t>(std::ceil((area.right() + 1) * ratio));
+    context.clipBottom = static_cast<std::int32_t>(std::ceil((area.bottom() + 1) * ratio));
+}
+
+void WindowObject::Invalidate(bool erase, const QRect& area) {
     if (!painted || widget == nullptr) {
+        return;
+    }
+    const QRect part = area.isNull() ? ClientRect() : area.intersected(ClientRect());
+    if (!area.isNull() && part.isEmpty()) {
         return;
     }
     invalid = true;
     eraseRequested = eraseRequested || erase;
-    widget->update();
+    invalidWhole = invalidWhole || area.isNull();
+    invalidArea = invalidArea.united(part);
+    if (area.isNull()) {
+        widget->update();
+    } else {
+        const int border = BorderWidth();
+        widget->update(part.translated(border, border));
+    }
+}
+
+QRect WindowObject::InvalidArea() const {
+    if (!invalid) {
+        return {};
+    }
+    return invalidWhole ? ClientRect() : invalidArea.intersected(ClientRect());
 }
 
 double WindowObject::PixelRatio() const {
@@ -214,7 +240,7 @@ void WindowObject::EnsureBacking() {
     hasBacking = true;
 }
 
-void WindowObject::FillBackground() {
+void WindowObject::FillBackground(const DeviceContext* context) {
     if (!windowClass || windowClass->background == 0) {
         return;
     }
@@ -224,17 +250,34 @@ void WindowObject::FillBackground() {
         return;
     }
     UpdateBacking();
-    std::fill(backing.pixels.begin(), backing.pixels.end(), colour);
+    if (context == nullptr || context->clipRight <= context->clipLeft) {
+        std::fill(backing.pixels.begin(), backing.pixels.end(), colour);
+        return;
+    }
+    const int left = std::clamp(context->clipLeft, 0, backing.width);
+    const int right = std::clamp(context->clipRight, left, backing.width);
+    const int top = std::clamp(context->clipTop, 0, backing.height);
+    const int bottom = std::clamp(context->clipBottom, top, backing.height);
+    for (int y = top; y < bottom; ++y) {
+        const auto row = backing.pixels.begin() + static_cast<std::ptrdiff_t>(y) * backing.width;
+        std::fill(row + left, row + right, colour);
+    }
 }
 
 void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPaint) {
     const BusyScope busy;
     if (sendPaint && invalid && !inPaint && !destroyed) {
         inPaint = true;
+        const int edge = BorderWidth();
+        paintArea = region.boundingRect()
+                        .translated(-edge, -edge)
+                        .united(InvalidArea())
+                        .intersected(ClientRect());
         if (eraseRequested) {
             // The background is erased before the paint message, through a context of its own.
             eraseRequested = false;
             HDC context = NewDeferredContext();
+            ClipToArea(*context, paintArea);
             Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0);
             ReleaseContext(context);
         }
@@ -245,6 +288,8 @@ void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPain
         }
         // A window that does not validate is not asked again until it is invalidated again.
         invalid = false;
+        invalidWhole = false;
+        invalidArea = QRect();
         eraseRequested = false;
     }
     if (widget == nullptr) {
@@ -328,6 +373,8 @@ HDC WindowObject::NewDeferredContext() {
 void WindowObject::ValidateByDefault() {
     const bool erase = eraseRequested;
     invalid = false;
+    invalidWhole = false;
+    invalidArea = QRect();
     eraseRequested = false;
     if (erase) {
         HDC context = NewDeferredContext();

@@ -56,13 +56,21 @@ public:
     // A child shows only what lies inside its parent's client area: never over the parent's
     // border or scroll bars.
     void ClipToParent();
-    void Invalidate(bool erase);
+    // Marks area (client coordinates, logical pixels) for the next paint; a null area marks
+    // the whole client area.
+    void Invalidate(bool erase, const QRect& area = QRect());
+    // What the next paint is to draw, in client coordinates: empty when nothing is invalid.
+    QRect InvalidArea() const;
+    // The client rectangle in logical pixels.
+    QRect ClientRect() const { return QRect(QPoint(0, 0), ClientSize()); }
     // A backing image, once made, follows the client size in device pixels.
     void UpdateBacking();
     // Makes the backing image, filled with the colour the window shows so far.
     void EnsureBacking();
     double PixelRatio() const;
-    void FillBackground();
+    // Fills what the erasing context may change (all of the window without one) with the class
+    // background.
+    void FillBackground(const DeviceContext* context);
     // Draws the border and the backing image (or the plain colour of a window that has none);
     // sends WM_PAINT first when invalidated.
     void Paint(QPainter& painter, const QRegion& region, bool sendPaint);
@@ -111,6 +119,11 @@ public:
     bool hasBacking = false;
     std::uint32_t plainColour = 0xFFFFFF;
     bool invalid = false;
+    // The invalidated part of the client area; all of it while invalidWhole is set.
+    QRect invalidArea;
+    bool invalidWhole = false;
+    // During a paint: what it draws, in client coordinates.
+    QRect paintArea;
     bool eraseRequested = false;
     bool inPaint = false;
     // From the moment DestroyWindow starts on it: a second DestroyWindow does nothing and
@@ -161,6 +174,10 @@ private:
     QImage presented_;
     std::map<UINT_PTR, int> timers_; // window timer id -> Qt timer id
 };
+
+// Limits drawing through the context to the device pixels that the client rectangle covers,
+// partly or wholly.
+void ClipToArea(DeviceContext& context, const QRect& area);
 
 // The window of an HWND that is still alive, or null.
 WindowObject* LiveWindow(HWND hwnd);
