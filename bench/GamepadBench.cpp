@@ -76,8 +76,8 @@ struct Game {
         if (frame.CreateFrame() == nullptr) {
             return;
         }
-        ShowWindow(frame.m_hWnd, SW_SHOW);
-        QWidget* top = LiveWindow(frame.m_hWnd)->widget.data();
+        ShowWindow(frame.hwnd, SW_SHOW);
+        QWidget* top = LiveWindow(frame.hwnd)->widget.data();
         top->activateWindow();
         ready = QTest::qWaitForWindowActive(top);
         frame.Main().View().SetSoundOn(false);

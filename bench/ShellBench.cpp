@@ -340,14 +340,14 @@ void BM_KeyPressToFrame(benchmark::State& state) {
         state.SkipWithError("no window");
         return;
     }
-    ShowWindow(frame.m_hWnd, SW_SHOW);
+    ShowWindow(frame.hwnd, SW_SHOW);
     GameView& view = frame.Main().View();
     view.SetSoundOn(false);
     view.SetRunning(true);
     while (!view.Play().IsBrickVisible()) {
         QTest::qWait(20);
     }
-    QWidget* widget = LiveWindow(view.m_hWnd)->widget.data();
+    QWidget* widget = LiveWindow(view.hwnd)->widget.data();
     const auto press = [](QWidget* target, Qt::Key key) {
         const long long start = MonotonicNanoseconds();
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);

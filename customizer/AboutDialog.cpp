@@ -15,12 +15,12 @@ LRESULT AboutDialog::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
     // Centred over the window that owns it.
     RECT owner{};
     RECT self{};
-    if (GetWindowRect(GetParent(m_hWnd), &owner) && GetWindowRect(m_hWnd, &self)) {
+    if (GetWindowRect(GetParent(hwnd), &owner) && GetWindowRect(hwnd, &self)) {
         const int width = self.right - self.left;
         const int height = self.bottom - self.top;
         const int x = owner.left + ((owner.right - owner.left) - width) / 2;
         const int y = owner.top + ((owner.bottom - owner.top) - height) / 2;
-        MoveWindow(m_hWnd, x, y, width, height, FALSE);
+        MoveWindow(hwnd, x, y, width, height, FALSE);
     }
     return TRUE;
 }

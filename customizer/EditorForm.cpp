@@ -32,7 +32,7 @@ HWND EditorForm::Create(HWND parent) {
 }
 
 BOOL EditorForm::PreTranslateMessage(MSG* msg) {
-    return m_hWnd != nullptr ? IsDialogMessageW(m_hWnd, msg) : FALSE;
+    return hwnd != nullptr ? IsDialogMessageW(hwnd, msg) : FALSE;
 }
 
 void EditorForm::NewPack() {
@@ -83,7 +83,7 @@ ProfileWriteResult EditorForm::SavePack() {
     for (int row = 0; !result && row < RowCount; ++row) {
         if (PackKeys[static_cast<std::size_t>(row)] == result.refusedKey) {
             std::u16string label(ProfileBufferCapacity, u'\0');
-            const int length = GetWindowTextW(GetDlgItem(m_hWnd, FirstLabelId + row), label.data(),
+            const int length = GetWindowTextW(GetDlgItem(hwnd, FirstLabelId + row), label.data(),
                                               static_cast<int>(label.size()));
             label.resize(static_cast<std::size_t>(std::max(length, 0)));
             result.reason += u" It is the text of the field " + label + u".";
@@ -128,7 +128,7 @@ LRESULT EditorForm::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
     for (int row = 0; row < RowCount; ++row) {
         auto& field = fields[static_cast<std::size_t>(row)];
         if (field == nullptr) {
-            field = GetDlgItem(m_hWnd, FirstFieldId + row);
+            field = GetDlgItem(hwnd, FirstFieldId + row);
         }
         // What the pack file keeps of a value.
         SendMessageW(field, EM_LIMITTEXT, ProfileBufferCapacity - 1, 0);
@@ -136,15 +136,15 @@ LRESULT EditorForm::OnInitDialog(UINT, WPARAM, LPARAM, bool&) {
     activeField = fields[0];
 
     RECT client{};
-    GetClientRect(m_hWnd, &client);
-    EnableScrollBar(m_hWnd, SB_BOTH, ESB_ENABLE_BOTH);
+    GetClientRect(hwnd, &client);
+    EnableScrollBar(hwnd, SB_BOTH, ESB_ENABLE_BOTH);
     scrollX.Reset(client.right - client.left);
     scrollY.Reset(client.bottom - client.top);
     UpdateScrollBars();
 
     for (int row = 0; row < RowCount; ++row) {
         const int top = RowTop + RowPitch * row - scrollY.Position();
-        MoveWindow(GetDlgItem(m_hWnd, FirstLabelId + row), LabelLeft - scrollX.Position(), top,
+        MoveWindow(GetDlgItem(hwnd, FirstLabelId + row), LabelLeft - scrollX.Position(), top,
                    LabelWidth, RowHeight, TRUE);
         MoveWindow(Field(row), FieldLeft - scrollX.Position(), top, FieldWidth, RowHeight, TRUE);
     }
@@ -179,10 +179,10 @@ void EditorForm::Scroll(int bar, ScrollAxis& axis, WPARAM wParam) {
         return;
     }
     if (*moved != 0) {
-        ScrollWindow(m_hWnd, bar == SB_HORZ ? *moved : 0, bar == SB_VERT ? *moved : 0, nullptr,
+        ScrollWindow(hwnd, bar == SB_HORZ ? *moved : 0, bar == SB_VERT ? *moved : 0, nullptr,
                      nullptr);
     }
-    SetScrollPos(m_hWnd, bar, axis.Position(), TRUE);
+    SetScrollPos(hwnd, bar, axis.Position(), TRUE);
 }
 
 LRESULT EditorForm::OnSize(UINT, WPARAM, LPARAM lParam, bool&) {
@@ -191,7 +191,7 @@ LRESULT EditorForm::OnSize(UINT, WPARAM, LPARAM lParam, bool&) {
     const int dx = scrollX.Resize(width);
     const int dy = scrollY.Resize(height);
     if (dx != 0 || dy != 0) {
-        ScrollWindow(m_hWnd, dx, dy, nullptr, nullptr);
+        ScrollWindow(hwnd, dx, dy, nullptr, nullptr);
     }
     UpdateScrollBars();
     return 0;
@@ -199,12 +199,12 @@ LRESULT EditorForm::OnSize(UINT, WPARAM, LPARAM lParam, bool&) {
 
 // F1 in a field asks the frame for help.
 LRESULT EditorForm::OnHelp(UINT message, WPARAM wParam, LPARAM lParam, bool&) {
-    return SendMessageW(GetParent(m_hWnd), message, wParam, lParam);
+    return SendMessageW(GetParent(hwnd), message, wParam, lParam);
 }
 
 void EditorForm::UpdateScrollBars() {
-    SetScrollRange(m_hWnd, SB_HORZ, 0, scrollX.Range(), TRUE);
-    SetScrollRange(m_hWnd, SB_VERT, 0, scrollY.Range(), TRUE);
-    SetScrollPos(m_hWnd, SB_HORZ, scrollX.Position(), TRUE);
-    SetScrollPos(m_hWnd, SB_VERT, scrollY.Position(), TRUE);
+    SetScrollRange(hwnd, SB_HORZ, 0, scrollX.Range(), TRUE);
+    SetScrollRange(hwnd, SB_VERT, 0, scrollY.Range(), TRUE);
+    SetScrollPos(hwnd, SB_HORZ, scrollX.Position(), TRUE);
+    SetScrollPos(hwnd, SB_VERT, scrollY.Position(), TRUE);
 }

@@ -53,16 +53,16 @@ HWND EditorFrame::CreateFrame() {
 }
 
 void EditorFrame::ShowFrame(int showCommand) {
-    ShowWindow(m_hWnd, showCommand);
+    ShowWindow(hwnd, showCommand);
     // The form put the focus into its first field while the frame was still hidden.
     SetFocus(form.ActiveField());
 }
 
 bool EditorFrame::PreTranslateMessage(MSG& message) {
-    if (m_hWnd == nullptr) {
+    if (hwnd == nullptr) {
         return false;
     }
-    if (TranslateAcceleratorW(m_hWnd, accelerators, &message) != 0) {
+    if (TranslateAcceleratorW(hwnd, accelerators, &message) != 0) {
         return true;
     }
     return form.PreTranslateMessage(&message) != FALSE;
@@ -103,7 +103,7 @@ LRESULT EditorFrame::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, 
 LRESULT EditorFrame::OnCreate(UINT, WPARAM, LPARAM, bool&) {
     SetTitle(::PackFileName);
 
-    reBar = CreateReBar(m_hWnd, WS_VISIBLE | RBS_VARHEIGHT | RBS_BANDBORDERS | RBS_AUTOSIZE,
+    reBar = CreateReBar(hwnd, WS_VISIBLE | RBS_VARHEIGHT | RBS_BANDBORDERS | RBS_AUTOSIZE,
                         ID_VIEW_TOOLBAR);
     commandBar = CreateCommandBar(reBar, BarStyle, IDR_MAINFRAME, IDR_MAINFRAME, 0);
     toolbar = CreateToolbar(reBar, BarStyle | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, IDR_MAINFRAME,
@@ -117,9 +117,9 @@ LRESULT EditorFrame::OnCreate(UINT, WPARAM, LPARAM, bool&) {
     char16_t ready[64] = {};
     LoadStringW(nullptr, IDS_READY, ready, 64);
     statusBar = CreateStatusWindowW(static_cast<LONG>(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP),
-                                    ready, m_hWnd, ID_VIEW_STATUS_BAR);
+                                    ready, hwnd, ID_VIEW_STATUS_BAR);
 
-    clientView = form.Create(m_hWnd);
+    clientView = form.Create(hwnd);
     if (clientView == nullptr) {
         return -1;
     }
@@ -155,14 +155,14 @@ void EditorFrame::FitToForm() {
     // Inside the work area, its top left corner first.
     x = std::max<int>(workArea.left, std::min<int>(x, workArea.right - width));
     y = std::max<int>(workArea.top, std::min<int>(y, workArea.bottom - height));
-    MoveWindow(m_hWnd, x, y, width, height, TRUE);
+    MoveWindow(hwnd, x, y, width, height, TRUE);
 }
 
 void EditorFrame::SetTitle(std::u16string_view fileName) {
     std::u16string title(ApplicationName);
     title += u" - ";
     title += texts::ReadablePath(fileName);
-    SetWindowTextW(m_hWnd, title.c_str());
+    SetWindowTextW(hwnd, title.c_str());
 }
 
 void EditorFrame::ReportSave(const ProfileWriteResult& result) {
@@ -171,7 +171,7 @@ void EditorFrame::ReportSave(const ProfileWriteResult& result) {
     }
     if (result) {
         // Saved, but not known to be on disk: the user may want to save again or check the disk.
-        MessageBoxW(m_hWnd, result.reason.c_str(), std::u16string(ApplicationName).c_str(),
+        MessageBoxW(hwnd, result.reason.c_str(), std::u16string(ApplicationName).c_str(),
                     MB_OK | MB_ICONWARNING);
         return;
     }
@@ -186,8 +186,7 @@ void EditorFrame::ReportSave(const ProfileWriteResult& result) {
         text += u"\n\nThe folder " + texts::ReadablePath(folder) +
                 u" is read-only: save the pack elsewhere with Save As.";
     }
-    MessageBoxW(m_hWnd, text.c_str(), std::u16string(ApplicationName).c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(hwnd, text.c_str(), std::u16string(ApplicationName).c_str(), MB_OK | MB_ICONERROR);
 }
 
 LRESULT EditorFrame::OnFileNew(UINT, WPARAM, LPARAM, bool&) {
@@ -219,7 +218,7 @@ LRESULT EditorFrame::OnFileSaveAs(UINT, WPARAM, LPARAM, bool&) {
 }
 
 LRESULT EditorFrame::OnAppExit(UINT, WPARAM, LPARAM, bool&) {
-    PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
     return 0;
 }
 
@@ -257,7 +256,7 @@ LRESULT EditorFrame::OnViewStatusBar(UINT, WPARAM, LPARAM, bool&) {
 LRESULT EditorFrame::OnAppAbout(UINT, WPARAM, LPARAM, bool&) {
     AboutDialog about;
     HWND owner = GetActiveWindow();
-    about.DoModal(owner != nullptr ? owner : m_hWnd, IDD_ABOUTBOX);
+    about.DoModal(owner != nullptr ? owner : hwnd, IDD_ABOUTBOX);
     return TRUE;
 }
 

@@ -285,16 +285,16 @@ bool AtomicFile::Open(const std::string& path) {
 }
 
 AtomicFile::Found AtomicFile::OpenName(std::chrono::steady_clock::time_point& deadline) {
-    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    constexpr int OpenFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     // Opened for writing, since a write lock needs that; O_NONBLOCK keeps a FIFO put in place of
     // the file from stalling the save, and has no effect on a regular file.
     FileDescriptor file(
-        Retried([&] { return calls.OpenAt(folder.Get(), name.c_str(), O_RDWR | flags, 0); }));
+        Retried([&] { return calls.OpenAt(folder.Get(), name.c_str(), O_RDWR | OpenFlags, 0); }));
     int writeError = 0;
     if (!file.IsOpen() && CannotWrite(errno)) {
         writeError = errno;
-        file = FileDescriptor(
-            Retried([&] { return calls.OpenAt(folder.Get(), name.c_str(), O_RDONLY | flags, 0); }));
+        file = FileDescriptor(Retried(
+            [&] { return calls.OpenAt(folder.Get(), name.c_str(), O_RDONLY | OpenFlags, 0); }));
     }
     if (!file.IsOpen()) {
         if (errno == ENOENT || errno == ELOOP) {

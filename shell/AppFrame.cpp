@@ -67,8 +67,8 @@ AppFrame::~AppFrame() {
         idleLoop->RemoveIdleStep(this);
         idleLoop->RemoveMessageFilter(&desktopKeys);
     }
-    if (IsWindow(m_hWnd)) {
-        DestroyWindow(m_hWnd);
+    if (IsWindow(hwnd)) {
+        DestroyWindow(hwnd);
     }
 }
 
@@ -89,11 +89,11 @@ LRESULT AppFrame::ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, boo
 }
 
 LRESULT AppFrame::OnCreate(UINT, WPARAM, LPARAM, bool&) {
-    SetWindowTextW(m_hWnd, title.c_str());
+    SetWindowTextW(hwnd, title.c_str());
     const std::u16string ready = LoadString(ReadyStringId, 128);
     statusBar =
-        CreateStatusWindowW(static_cast<LONG>(StatusBarStyle), ready.c_str(), m_hWnd, StatusBarId);
-    client = mainFrame.CreateMain(m_hWnd, MainStyle, MainExStyle);
+        CreateStatusWindowW(static_cast<LONG>(StatusBarStyle), ready.c_str(), hwnd, StatusBarId);
+    client = mainFrame.CreateMain(hwnd, MainStyle, MainExStyle);
     idleLoop = MessageLoop::Current();
     if (idleLoop != nullptr) {
         idleLoop->AddIdleStep(this);
@@ -111,14 +111,14 @@ void AppFrame::SizeForWell() {
     r.bottom += LayoutExtraHeight;
     AdjustWindowRectEx(&r, MainStyle, FALSE, MainExStyle);
     AdjustWindowRectEx(&r, FrameStyle, FALSE, FrameExStyle);
-    MoveWindow(m_hWnd, r.left, r.top, Width(r), Height(r), TRUE);
+    MoveWindow(hwnd, r.left, r.top, Width(r), Height(r), TRUE);
 }
 
 void AppFrame::CentreOnWorkArea(bool onlyWhenOutside) {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     RECT frame{};
-    GetWindowRect(m_hWnd, &frame);
+    GetWindowRect(hwnd, &frame);
     if (onlyWhenOutside && InsideArea(frame, area)) {
         return;
     }
@@ -126,14 +126,14 @@ void AppFrame::CentreOnWorkArea(bool onlyWhenOutside) {
     // A frame that fits keeps its size; one that does not shrinks, and the well stretches to
     // what is left as it does when the frame is resized.
     const bool fits = Width(placed) == Width(frame) && Height(placed) == Height(frame);
-    SetWindowPos(m_hWnd, nullptr, placed.left, placed.top, Width(placed), Height(placed),
+    SetWindowPos(hwnd, nullptr, placed.left, placed.top, Width(placed), Height(placed),
                  (fits ? SWP_NOSIZE : 0U) | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT AppFrame::OnSize(UINT, WPARAM wParam, LPARAM, bool& handled) {
     if (wParam != SIZE_MINIMIZED) {
         RECT r{};
-        GetClientRect(m_hWnd, &r);
+        GetClientRect(hwnd, &r);
         // The bar's own visibility counts: the frame itself is not shown yet at its first layout.
         const auto barStyle = static_cast<DWORD>(GetWindowLongW(statusBar, GWL_STYLE));
         if (statusBar != nullptr && (barStyle & WS_VISIBLE) != 0) {
@@ -186,7 +186,7 @@ LRESULT AppFrame::OnMenuSelect(UINT, WPARAM wParam, LPARAM lParam, bool&) {
 }
 
 LRESULT AppFrame::OnDestroy(UINT, WPARAM, LPARAM, bool& handled) {
-    const auto style = static_cast<DWORD>(GetWindowLongW(m_hWnd, GWL_STYLE));
+    const auto style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
     if ((style & (WS_CHILD | WS_POPUP)) == 0) {
         // A normal close ends the program with success.
         PostQuitMessage(0);

@@ -23,8 +23,7 @@ void ClickShown(std::initializer_list<HWND> buttons) {
 } // namespace
 
 bool DesktopKeys::PreTranslateMessage(MSG& message) {
-    if (message.message != WM_KEYDOWN || frame.m_hWnd == nullptr ||
-        GetActiveWindow() != frame.m_hWnd) {
+    if (message.message != WM_KEYDOWN || frame.hwnd == nullptr || GetActiveWindow() != frame.hwnd) {
         return false;
     }
     const bool control = Held(VK_CONTROL) && !Held(VK_MENU);
@@ -34,10 +33,10 @@ bool DesktopKeys::PreTranslateMessage(MSG& message) {
     if (message.wParam == VK_TAB && plain) {
         // From the frame itself, as from the main window, Tab goes to the first stop.
         MSG tab = message;
-        if (message.hwnd == frame.m_hWnd) {
-            tab.hwnd = frame.Main().m_hWnd;
+        if (message.hwnd == frame.hwnd) {
+            tab.hwnd = frame.Main().hwnd;
         }
-        return IsDialogMessageW(frame.Main().m_hWnd, &tab) != FALSE;
+        return IsDialogMessageW(frame.Main().hwnd, &tab) != FALSE;
     }
     if (control && message.wParam == 'N') {
         if (!repeat) {
@@ -48,7 +47,7 @@ bool DesktopKeys::PreTranslateMessage(MSG& message) {
     if (control && message.wParam == 'Q') {
         if (!repeat) {
             // Posted: the frame goes once this key is done with.
-            PostMessageW(frame.m_hWnd, WM_CLOSE, 0, 0);
+            PostMessageW(frame.hwnd, WM_CLOSE, 0, 0);
         }
         return true;
     }

@@ -32,7 +32,7 @@ int RunGame(const GameOptions& options) {
             return 1;
         }
         const GamepadKeys gamepad(frame);
-        ShowWindow(frame.m_hWnd, SW_SHOWDEFAULT);
+        ShowWindow(frame.hwnd, SW_SHOWDEFAULT);
         return loop.Run();
     } catch (const std::bad_alloc&) {
         // The game cannot run without its board and surfaces.

@@ -31,7 +31,7 @@ WPARAM KeyOf(GamepadButton button) {
 } // namespace
 
 GamepadKeys::GamepadKeys(AppFrame& gameFrame, const std::string& deviceFolder)
-    : frame(gameFrame), pads(gameFrame.m_hWnd, *this, deviceFolder) {
+    : frame(gameFrame), pads(gameFrame.hwnd, *this, deviceFolder) {
     pads.SetRepeating(GamepadButton::Left, true);
     pads.SetRepeating(GamepadButton::Right, true);
     idleLoop = MessageLoop::Current();
@@ -48,7 +48,7 @@ GamepadKeys::~GamepadKeys() {
 
 void GamepadKeys::OnGamepadPress(GamepadButton button, bool repeat) {
     HWND active = GetActiveWindow();
-    if (active != frame.m_hWnd) {
+    if (active != frame.hwnd) {
         // The About box, the one window the frame opens: B leaves it as Esc does.
         if (button == GamepadButton::B) {
             MSG escape{};
@@ -70,7 +70,7 @@ void GamepadKeys::OnGamepadPress(GamepadButton button, bool repeat) {
     }
     HWND focus = GetFocus();
     const LPARAM flags = 1 | (repeat ? KEY_REPEAT_BIT : 0);
-    SendMessageW(focus != nullptr ? focus : frame.m_hWnd, WM_KEYDOWN, key, flags);
+    SendMessageW(focus != nullptr ? focus : frame.hwnd, WM_KEYDOWN, key, flags);
 }
 
 void GamepadKeys::PressStart() {

@@ -114,7 +114,7 @@ LRESULT MainFrame::OnGameNotify(UINT, WPARAM wParam, LPARAM lParam, bool&) {
         ShowWindow(controls.cancelButton, SW_HIDE);
         ShowWindow(controls.pauseButton, SW_HIDE);
         ShowWindow(controls.continueButton, SW_HIDE);
-        PostMessageW(nextBrickWindow->m_hWnd, WM_GAMENOTIFY, wParam, lParam);
+        PostMessageW(nextBrickWindow->hwnd, WM_GAMENOTIFY, wParam, lParam);
         nextShown = false;
         // The description says "Game over" by itself.
         Tell(DescribeGameOver(UserLanguage(), shownScore), false);
@@ -128,7 +128,7 @@ LRESULT MainFrame::OnGameNotify(UINT, WPARAM wParam, LPARAM lParam, bool&) {
         }
         break;
     case NOTIFY_NEXTBRICK:
-        PostMessageW(nextBrickWindow->m_hWnd, WM_GAMENOTIFY, wParam, lParam);
+        PostMessageW(nextBrickWindow->hwnd, WM_GAMENOTIFY, wParam, lParam);
         nextShown = true;
         toldInDescription.clear();
         DescribeWell();
@@ -143,7 +143,7 @@ LRESULT MainFrame::OnSize(UINT, WPARAM wParam, LPARAM lParam, bool& handled) {
     if (layoutReady && (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED)) {
         const auto size = static_cast<std::uintptr_t>(lParam);
         LayOut(static_cast<std::int16_t>(LOWORD(size)), static_cast<std::int16_t>(HIWORD(size)));
-        InvalidateRect(m_hWnd, nullptr, TRUE);
+        InvalidateRect(hwnd, nullptr, TRUE);
     }
     handled = false;
     return 0;
@@ -224,19 +224,19 @@ LRESULT MainFrame::OnCreate(UINT, WPARAM, LPARAM lParam, bool&) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     const int cx = create->cx;
     const int cy = create->cy;
-    SetWindowLongW(m_hWnd, GWL_STYLE,
-                   GetWindowLongW(m_hWnd, GWL_STYLE) |
+    SetWindowLongW(hwnd, GWL_STYLE,
+                   GetWindowLongW(hwnd, GWL_STYLE) |
                        static_cast<LONG>(WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
-    SetClassLongW(m_hWnd, GCL_HBRBACKGROUND, COLOR_BTNFACE + 1);
+    SetClassLongW(hwnd, GCL_HBRBACKGROUND, COLOR_BTNFACE + 1);
 
-    gameView->CreateView(m_hWnd, {Margin, Margin, cx - ViewRightFromRight, cy - Margin}, ViewStyle,
+    gameView->CreateView(hwnd, {Margin, Margin, cx - ViewRightFromRight, cy - Margin}, ViewStyle,
                          ViewExStyle, GameViewId);
-    touchPlay = std::make_unique<TouchPlay>(gameView->m_hWnd);
+    touchPlay = std::make_unique<TouchPlay>(gameView->hwnd);
 
     auto control = [this](const char16_t* className, const std::u16string& text, DWORD style,
                           const RECT& r, UINT id) {
         return CreateWindowExW(0, className, text.c_str(), style, r.left, r.top, r.right - r.left,
-                               r.bottom - r.top, m_hWnd, id, nullptr, nullptr);
+                               r.bottom - r.top, hwnd, id, nullptr, nullptr);
     };
     controls.startButton =
         control(u"BUTTON", texts[TextId::Start], PushButtonShown, ColumnRow(cx, 0), StartButtonId);
@@ -264,12 +264,12 @@ LRESULT MainFrame::OnCreate(UINT, WPARAM, LPARAM lParam, bool&) {
     RECT preview = ColumnRow(cx, 6);
     OffsetDown(preview, PreviewGap);
     preview.bottom = preview.top + PreviewSide;
-    nextBrickWindow->CreatePreview(m_hWnd, preview, PreviewStyle, 0, NextBrickWindowId);
-    SetWindowAccessibleName(gameView->m_hWnd, texts[TextId::Title].c_str());
+    nextBrickWindow->CreatePreview(hwnd, preview, PreviewStyle, 0, NextBrickWindowId);
+    SetWindowAccessibleName(gameView->hwnd, texts[TextId::Title].c_str());
     // This window has the keyboard whenever no control of its own does (at start-up, after a
     // dialog): it reads as the game and tells what the well does.
-    SetWindowAccessibleName(m_hWnd, texts[TextId::Title].c_str());
-    SetWindowAccessibleName(nextBrickWindow->m_hWnd, texts[TextId::Next].c_str());
+    SetWindowAccessibleName(hwnd, texts[TextId::Title].c_str());
+    SetWindowAccessibleName(nextBrickWindow->hwnd, texts[TextId::Next].c_str());
     DescribeWell();
 
     layoutReady = true;
@@ -297,11 +297,11 @@ void MainFrame::LayOut(int cx, int cy) {
     MoveTo(controls.nextLabel, r);
     OffsetDown(r, PreviewGap);
     r.bottom = r.top + PreviewSide;
-    MoveTo(nextBrickWindow->m_hWnd, r);
+    MoveTo(nextBrickWindow->hwnd, r);
 }
 
 void MainFrame::DescribeWell() {
-    if (gameView->m_hWnd == nullptr) {
+    if (gameView->hwnd == nullptr) {
         return;
     }
     const WellReading reading = ReadWell();
@@ -319,8 +319,8 @@ void MainFrame::DescribeWell() {
     if (!toldInDescription.empty()) {
         description = toldInDescription + u", " + description;
     }
-    SetWindowAccessibleDescription(gameView->m_hWnd, description.c_str());
-    SetWindowAccessibleDescription(m_hWnd, description.c_str());
+    SetWindowAccessibleDescription(gameView->hwnd, description.c_str());
+    SetWindowAccessibleDescription(hwnd, description.c_str());
 }
 
 WellReading MainFrame::ReadWell() const {
@@ -345,7 +345,7 @@ WellReading MainFrame::ReadWell() const {
 }
 
 void MainFrame::Tell(const std::u16string& text, bool inDescription) {
-    if (!AnnounceAccessibleText(gameView->m_hWnd, text.c_str()) && inDescription) {
+    if (!AnnounceAccessibleText(gameView->hwnd, text.c_str()) && inDescription) {
         toldInDescription = text;
     }
     DescribeWell();
@@ -362,5 +362,5 @@ std::u16string MainFrame::ScoreText() const {
 
 void MainFrame::ShowPreview(bool show) {
     ShowWindow(controls.nextLabel, show ? SW_SHOW : SW_HIDE);
-    ShowWindow(nextBrickWindow->m_hWnd, show ? SW_SHOW : SW_HIDE);
+    ShowWindow(nextBrickWindow->hwnd, show ? SW_SHOW : SW_HIDE);
 }

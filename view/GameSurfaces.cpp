@@ -132,7 +132,8 @@ void GameSurfaces::DrawCells(std::uint8_t flags) {
         for (int r = 1; r <= rows; ++r) {
             const std::uint8_t value = board.GetCell(c, r);
             const int tile = value == Empty ? emptyTile : TileColourBase + value;
-            int& drawn = drawnTiles[static_cast<std::size_t>(r * CellColumns + c)];
+            int& drawn = drawnTiles[(static_cast<std::size_t>(r) * CellColumns) +
+                                    static_cast<std::size_t>(c)];
             if (drawn == tile) {
                 continue;
             }

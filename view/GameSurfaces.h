@@ -55,17 +55,15 @@ public:
     HDC PreviewContext() const { return contexts[PreviewSlot].Get(); }
 
 private:
-    // The holders in their creation order.
-    enum Slot : int {
-        SceneSlot,
-        BoardSlot,
-        WallSlot,
-        EmptySlot,
-        GridSlot,
-        FirstColourSlot,
-        PreviewSlot = FirstColourSlot + 7,
-        SlotCount,
-    };
+    // The holders' indexes, in their creation order.
+    static constexpr int SceneSlot = 0;
+    static constexpr int BoardSlot = 1;
+    static constexpr int WallSlot = 2;
+    static constexpr int EmptySlot = 3;
+    static constexpr int GridSlot = 4;
+    static constexpr int FirstColourSlot = 5;
+    static constexpr int PreviewSlot = FirstColourSlot + 7;
+    static constexpr int SlotCount = PreviewSlot + 1;
 
     // A rectangle of the scene in pixels, empty while right <= left.
     struct Area {
@@ -89,7 +87,7 @@ private:
     std::array<ContextHandle, SlotCount> contexts;
     std::array<HGDIOBJ, SlotCount> firstSelections{};
     // The tile drawn last in each block of the board picture, row by row.
-    std::array<int, CellColumns * CellRows> drawnTiles{};
+    std::array<int, static_cast<std::size_t>(CellColumns) * CellRows> drawnTiles{};
     Area redrawn; // blocks of the board picture redrawn since the last composition
     Area brick;   // blocks of the scene that the falling brick covers
     Area unshown; // blocks of the scene changed since TakeUnshownArea

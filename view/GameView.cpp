@@ -34,8 +34,8 @@ GameView::GameView(UINT notifyMessage, bool progressive)
       surfaces(std::make_unique<GameSurfaces>(play->GetBoard())) {}
 
 GameView::~GameView() {
-    if (IsWindow(m_hWnd)) {
-        DestroyWindow(m_hWnd);
+    if (IsWindow(hwnd)) {
+        DestroyWindow(hwnd);
     }
     play.reset();
     surfaces.reset();
@@ -49,13 +49,13 @@ HWND GameView::CreateView(HWND parent, const RECT& rect, DWORD style, DWORD exSt
 
 void GameView::MoveView(const RECT& rect, bool repaint) {
     targetSize = {rect.right - rect.left, rect.bottom - rect.top};
-    MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+    MoveWindow(hwnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                repaint ? TRUE : FALSE);
 }
 
 void GameView::PresentScene() {
     Invalidate();
-    UpdateWindow(m_hWnd);
+    UpdateWindow(hwnd);
 }
 
 void GameView::StretchScene(HDC target) const {
@@ -93,10 +93,10 @@ LRESULT GameView::OnCreate(UINT, WPARAM, LPARAM lParam, bool& handled) {
     for (std::uint32_t id : play->GetSoundIds()) {
         HasWaveResource(static_cast<WORD>(id));
     }
-    HDC screen = IsWindow(m_hWnd) ? GetDC(m_hWnd) : nullptr;
+    HDC screen = IsWindow(hwnd) ? GetDC(hwnd) : nullptr;
     surfaces->CreateSurfaces(screen, play->GetFlags());
     if (screen != nullptr) {
-        ReleaseDC(m_hWnd, screen);
+        ReleaseDC(hwnd, screen);
     }
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     targetSize = {create->cx, create->cy};
@@ -115,9 +115,9 @@ LRESULT GameView::OnSize(UINT, WPARAM wParam, LPARAM lParam, bool& handled) {
 
 LRESULT GameView::OnPaint(UINT, WPARAM, LPARAM, bool&) {
     PAINTSTRUCT paint;
-    HDC context = BeginPaint(m_hWnd, &paint);
+    HDC context = BeginPaint(hwnd, &paint);
     StretchScene(context);
-    EndPaint(m_hWnd, &paint);
+    EndPaint(hwnd, &paint);
     return 0;
 }
 
@@ -144,11 +144,11 @@ LRESULT GameView::OnDestroy(UINT, WPARAM, LPARAM, bool& handled) {
 }
 
 void GameView::StartGameTimer(std::int32_t intervalMs) {
-    SetTimer(m_hWnd, GameTimer, static_cast<UINT>(intervalMs < 0 ? 0 : intervalMs), nullptr);
+    SetTimer(hwnd, GameTimer, static_cast<UINT>(intervalMs < 0 ? 0 : intervalMs), nullptr);
 }
 
 void GameView::StopGameTimer() {
-    KillTimer(m_hWnd, GameTimer);
+    KillTimer(hwnd, GameTimer);
 }
 
 void GameView::Pause(std::int32_t milliseconds) {
@@ -160,11 +160,11 @@ void GameView::PlaySound(std::uint32_t id, bool wait) {
 }
 
 void GameView::PostNotify(std::uint32_t message, std::uintptr_t code, std::intptr_t value) {
-    PostMessageW(GetParent(m_hWnd), message, code, value);
+    PostMessageW(GetParent(hwnd), message, code, value);
 }
 
 void GameView::TakeFocus() {
-    SetFocus(m_hWnd);
+    SetFocus(hwnd);
 }
 
 void GameView::ComposeScene() {
@@ -189,7 +189,7 @@ void GameView::Invalidate() {
         outward(scene.right, targetSize.cx, GameSurfaces::SceneWidth, true),
         outward(scene.bottom, targetSize.cy, GameSurfaces::SceneHeight, true),
     };
-    InvalidateRect(m_hWnd, &area, TRUE);
+    InvalidateRect(hwnd, &area, TRUE);
 }
 
 void GameView::DrawNextBrick() {
@@ -197,7 +197,7 @@ void GameView::DrawNextBrick() {
 }
 
 void GameView::SendTimerNow() {
-    SendMessageW(m_hWnd, WM_TIMER, GameTimer, 0);
+    SendMessageW(hwnd, WM_TIMER, GameTimer, 0);
 }
 
 std::intptr_t GameView::PreviewContext() {

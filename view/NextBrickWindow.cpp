@@ -35,10 +35,10 @@ LRESULT NextBrickWindow::ProcessMessage(UINT message, WPARAM wParam, LPARAM lPar
 LRESULT NextBrickWindow::OnGameNotify(WPARAM code, LPARAM value) {
     if (code == NOTIFY_NEXTBRICK) {
         previewSource = reinterpret_cast<HDC>(value);
-        InvalidateRect(m_hWnd, nullptr, TRUE);
+        InvalidateRect(hwnd, nullptr, TRUE);
     } else if (code == NOTIFY_GAMEOVER) {
         previewSource = nullptr;
-        InvalidateRect(m_hWnd, nullptr, TRUE);
+        InvalidateRect(hwnd, nullptr, TRUE);
     }
     return 0;
 }
@@ -50,12 +50,12 @@ LRESULT NextBrickWindow::OnPaint(bool& handled) {
         return 0;
     }
     PAINTSTRUCT paint;
-    HDC context = BeginPaint(m_hWnd, &paint);
+    HDC context = BeginPaint(hwnd, &paint);
     RECT client{};
-    GetClientRect(m_hWnd, &client);
+    GetClientRect(hwnd, &client);
     // The context's default stretch mode keeps the discs' dark outlines while shrinking.
     StretchBlt(context, 0, 0, client.right, client.bottom, previewSource, 0, 0,
                GameSurfaces::PreviewSize, GameSurfaces::PreviewSize, SRCCOPY);
-    EndPaint(m_hWnd, &paint);
+    EndPaint(hwnd, &paint);
     return 0;
 }

@@ -402,7 +402,7 @@ int ReBarHeight(HWND rebar) {
 
 void FrameWindowImpl::UpdateLayout() {
     RECT client{};
-    if (!GetClientRect(m_hWnd, &client)) {
+    if (!GetClientRect(hwnd, &client)) {
         return;
     }
     const int width = client.right - client.left;

@@ -127,7 +127,7 @@ TEST_F(EditorDialogKeysTest, ANewNameTypedIntoSaveAsAndEnterSavesUnderIt) {
         EXPECT_EQ(name->text(), QStringLiteral("mypack"));
         Press(dialog, Qt::Key_Return);
     });
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     EXPECT_EQ(ReadFile(Path("mypack")), "[VelkZobrel]\r\nSTART=Go\r\n");
     EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - mypack");
 }
@@ -144,7 +144,7 @@ TEST_F(EditorDialogKeysTest, TheOverwriteQuestionIsAnsweredFromTheKeyboard) {
         Type(dialog, "old.ini");
         Press(dialog, Qt::Key_Return);
     });
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     EXPECT_EQ(ReadFile(Path("old.ini")), "[Other]\r\nA=1\r\n[VelkZobrel]\r\nSTART=Go\r\n");
     ExpectTheKeyboardBackInTheStartField();
     Press(*FrameWidget(), Qt::Key_S, Qt::ControlModifier);

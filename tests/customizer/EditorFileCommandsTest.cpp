@@ -61,7 +61,7 @@ QString FailedSaveMessage(HWND frameWindow) {
 }
 
 TEST_F(EditorFileCommandsTest, SaveWithoutTextWritesNothing) {
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("VelkZobrel.ini"))));
 }
 
@@ -69,7 +69,7 @@ TEST_F(EditorFileCommandsTest, SaveAsWritesTheFieldsUnderTheTypedName) {
     FieldEdit(0)->setText(QStringLiteral("My Game"));
     FieldEdit(8)->setText(QStringLiteral("Points"));
     AnswerFileDialog(Path("korean"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     EXPECT_EQ(ReadFile(Path("korean")), "[VelkZobrel]\r\nZOBREL=My Game\r\nSCORE=Points\r\n");
     EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - korean");
 }
@@ -78,7 +78,7 @@ TEST_F(EditorFileCommandsTest, SaveAsOntoAnExistingFileKeepsItsOtherContent) {
     WriteFile(Path("old.ini"), "; mine\r\n[Other]\r\nA=1\r\n[VelkZobrel]\r\nSTART=Go\r\n");
     FieldEdit(2)->setText(QStringLiteral("Stop"));
     AnswerFileDialog(Path("old.ini"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     EXPECT_EQ(ReadFile(Path("old.ini")),
               "; mine\r\n[Other]\r\nA=1\r\n[VelkZobrel]\r\nSTART=Go\r\nCANCEL=Stop\r\n");
     EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - old.ini");
@@ -88,29 +88,29 @@ TEST_F(EditorFileCommandsTest, OpenFillsEveryFieldAndEmptyFieldsNeverRemoveKeys)
     WriteFile(Path("pack.ini"), "[VelkZobrel]\r\nSTART=Go\r\n");
     FieldEdit(5)->setText(QStringLiteral("left over"));
     AnswerFileDialog(Path("pack.ini"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_EQ(FieldEdit(1)->text(), QStringLiteral("Go"));
     EXPECT_TRUE(FieldEdit(5)->text().isEmpty());
     EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - pack.ini");
 
     FieldEdit(1)->clear();
     FieldEdit(3)->setText(QStringLiteral("Wait"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(ReadFile(Path("pack.ini")), "[VelkZobrel]\r\nSTART=Go\r\nPAUSE=Wait\r\n");
 }
 
 TEST_F(EditorFileCommandsTest, OpenAcceptsAMissingFileAndNewReturnsToTheDefault) {
     FieldEdit(0)->setText(QStringLiteral("gone"));
     AnswerFileDialog(Path("fresh.ini"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_TRUE(FieldEdit(0)->text().isEmpty());
     EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - fresh.ini");
 
     FieldEdit(1)->setText(QStringLiteral("Go"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(ReadFile(Path("fresh.ini")), "[VelkZobrel]\r\nSTART=Go\r\n");
 
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_NEW, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_NEW, 0);
     EXPECT_TRUE(FieldEdit(1)->text().isEmpty());
     EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - VelkZobrel.ini");
     EXPECT_EQ(frame->Form().CurrentPackPath(),
@@ -127,7 +127,7 @@ TEST_F(EditorFileCommandsTest, CancelledDialogChangesNothing) {
         static_cast<QDialog&>(dialog).reject();
         cancelled = true;
     });
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_TRUE(cancelled) << "File > Open showed no dialog";
     EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - VelkZobrel.ini");
     EXPECT_EQ(FieldEdit(1)->text(), QStringLiteral("Mine"));
@@ -137,7 +137,7 @@ TEST_F(EditorFileCommandsTest, CancelledDialogChangesNothing) {
 // the save, which names the field.
 TEST_F(EditorFileCommandsTest, ARefusedValueIsReportedWithItsField) {
     SetWindowTextW(frame->Form().Field(8), u"Two\nlines");
-    const QString message = FailedSaveMessage(frame->m_hWnd);
+    const QString message = FailedSaveMessage(frame->hwnd);
     EXPECT_TRUE(message.contains(QStringLiteral("line break"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("the field Score"))) << message.toStdString();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("VelkZobrel.ini"))));
@@ -155,7 +155,7 @@ TEST_F(EditorFileCommandsTest, FailedSaveIsReportedWithTheFileAndItsContentKept)
     frame->Form().SetPackPath(QString::fromStdString(pack).toStdU16String());
     FieldEdit(1)->setText(QStringLiteral("Run"));
 
-    const QString message = FailedSaveMessage(frame->m_hWnd);
+    const QString message = FailedSaveMessage(frame->hwnd);
     chmod(locked.c_str(), 0755);
     EXPECT_TRUE(message.contains(QString::fromStdString(pack)));
     EXPECT_TRUE(message.contains(QString::fromStdString("The folder " + locked + "/ is read-only")))
@@ -167,7 +167,7 @@ TEST_F(EditorFileCommandsTest, MissingDirectoryIsReported) {
     const std::string pack = Path("no/such/dir/VelkZobrel.ini");
     frame->Form().SetPackPath(QString::fromStdString(pack).toStdU16String());
     FieldEdit(1)->setText(QStringLiteral("Run"));
-    const QString message = FailedSaveMessage(frame->m_hWnd);
+    const QString message = FailedSaveMessage(frame->hwnd);
     EXPECT_TRUE(message.contains(QString::fromStdString(pack)));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pack)));
 }
@@ -180,9 +180,9 @@ TEST_F(EditorFileCommandsTest, OpenThenSaveLeavesTheFileUntouched) {
     struct stat before {};
     ASSERT_EQ(::stat(pack.c_str(), &before), 0);
     AnswerFileDialog(pack);
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_EQ(FieldEdit(1)->text(), QStringLiteral("  Go  "));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     struct stat after {};
     ASSERT_EQ(::stat(pack.c_str(), &after), 0);
     EXPECT_EQ(ReadFile(pack), bytes);
@@ -191,7 +191,7 @@ TEST_F(EditorFileCommandsTest, OpenThenSaveLeavesTheFileUntouched) {
 
     // A field the user changes is the only one rewritten, keeping its key's spelling.
     FieldEdit(9)->setText(QStringLiteral("Soon"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(ReadFile(pack),
               "; mine\n[VelkZobrel]\r\nSTART=\"  Go  \"\r\n  next =Soon\rSCORE='Points'");
 }
@@ -210,36 +210,36 @@ TEST_F(EditorFileCommandsTest, OpenThenSaveKeepsValuesLongerThanAFieldHolds) {
         "[VelkZobrel]\r\nSTART=" + start + "\r\nSCORE=\"" + score + "\"\r\nNEXT=Soon\r\n";
     WriteFile(pack, bytes);
     AnswerFileDialog(pack);
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_EQ(FieldEdit(1)->text(), QString::fromStdString(start.substr(0, 259)));
     EXPECT_EQ(FieldEdit(8)->text().size(), 259);
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(ReadFile(pack), bytes);
 
     // Another field changed: the long values stay whole.
     FieldEdit(9)->setText(QStringLiteral("Later"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(ReadFile(pack),
               "[VelkZobrel]\r\nSTART=" + start + "\r\nSCORE=\"" + score + "\"\r\nNEXT=Later\r\n");
 
     // Saved elsewhere, a field's text is what it shows.
     AnswerFileDialog(Path("copy.ini"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     EXPECT_NE(ReadFile(Path("copy.ini")).find("START=" + start.substr(0, 259) + "\r\n"),
               std::string::npos);
 
     // The full field takes no key typed past the cut, and the value stays whole; a key that
     // replaces its last character is a change, and what the field shows is saved.
     AnswerFileDialog(pack);
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_OPEN, 0);
     QTest::keyClick(FieldEdit(1), Qt::Key_End);
     QTest::keyClick(FieldEdit(1), Qt::Key_Z);
     ASSERT_EQ(FieldEdit(1)->text().size(), 259);
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_NE(ReadFile(pack).find("START=" + start + "\r\n"), std::string::npos);
     QTest::keyClick(FieldEdit(1), Qt::Key_Backspace);
     QTest::keyClick(FieldEdit(1), Qt::Key_Z);
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_NE(ReadFile(pack).find("START=" + start.substr(0, 258) + "z\r\n"), std::string::npos);
 }
 
@@ -252,13 +252,13 @@ TEST_F(EditorFileCommandsTest, OpenThenSaveKeepsAFiftyMegabyteValueByteForByte) 
     const std::string head = "[VelkZobrel]\r\nZOBREL=" + value + "\r\nSTART=";
     WriteFile(pack, head + "Go\r\n");
     AnswerFileDialog(pack);
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_EQ(FieldEdit(0)->text().size(), 259);
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_TRUE(ReadFile(pack) == head + "Go\r\n");
 
     FieldEdit(1)->setText(QStringLiteral("Run"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     const std::string saved = ReadFile(pack);
     EXPECT_EQ(saved.size(), head.size() + 5);
     EXPECT_TRUE(saved == head + "Run\r\n");
@@ -280,7 +280,7 @@ TEST_F(EditorFileCommandsTest, SaveOntoAFullDiskKeepsTheWholeOldFileAndSaysWhy) 
     for (int row = 0; row < EditorForm::RowCount; ++row) {
         FieldEdit(row)->setText(QStringLiteral("text %1").arg(row));
     }
-    const QString message = FailedSaveMessage(frame->m_hWnd);
+    const QString message = FailedSaveMessage(frame->hwnd);
     EXPECT_TRUE(message.contains(QString::fromStdString(pack))) << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8(std::strerror(ENOSPC))))
         << message.toStdString();
@@ -288,7 +288,7 @@ TEST_F(EditorFileCommandsTest, SaveOntoAFullDiskKeepsTheWholeOldFileAndSaysWhy) 
 
     // With room again, one save holds every field.
     std::filesystem::remove(disk.Path() / "fill");
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     const TextTable table =
         LoadTextTable(LANG_ENGLISH, QString::fromStdString(pack).toStdU16String());
     EXPECT_EQ(table[TextId::Title], u"text 0 1.0");
@@ -300,7 +300,7 @@ TEST_F(EditorFileCommandsTest, ThePackSavedHereChangesTheGamesTexts) {
     FieldEdit(1)->setText(QStringLiteral("Go"));
     FieldEdit(8)->setText(QStringLiteral("Points"));
     FieldEdit(9)->setText(QString(300, u'x'));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
 
     const TextTable table = LoadTextTable(LANG_ENGLISH);
     EXPECT_EQ(table[TextId::Title], u"My Game 1.0");
@@ -322,24 +322,24 @@ protected:
 
 TEST_F(EditorInRawFolderTest, SaveOpenAndSaveAsWorkInTheFolderAndMessagesNameItReadably) {
     FieldEdit(1)->setText(QStringLiteral("Go"));
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(ReadFile(RawPath("VelkZobrel.ini")), "[VelkZobrel]\r\nSTART=Go\r\n");
 
     // The file dialogs start there, and a name typed in them is a file of that folder.
     AnswerFileDialog("saved.ini");
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_SAVE_AS, 0);
     EXPECT_EQ(ReadFile(RawPath("saved.ini")), "[VelkZobrel]\r\nSTART=Go\r\n");
     EXPECT_EQ(Title(), u"Velk Zobrel Customizer 1.0 - saved.ini");
 
     WriteFile(RawPath("other.ini"), "[VelkZobrel]\r\nPAUSE=Halt\r\n");
     AnswerFileDialog("other.ini");
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_FILE_OPEN, 0);
     EXPECT_EQ(FieldEdit(3)->text(), QStringLiteral("Halt"));
     EXPECT_EQ(texts::EncodePath(frame->Form().CurrentPackPath()), RawPath("other.ini"));
 
     ASSERT_EQ(::mkdir(RawPath("busy.ini").c_str(), 0755), 0);
     frame->Form().SetPackPath(texts::DecodePath(RawPath("busy.ini")));
-    const QString message = FailedSaveMessage(frame->m_hWnd);
+    const QString message = FailedSaveMessage(frame->hwnd);
     EXPECT_TRUE(message.contains(QStringLiteral(R"(pack\xE9-\xED\xB2\x80/busy.ini)")))
         << message.toStdString();
     EXPECT_FALSE(

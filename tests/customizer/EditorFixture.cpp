@@ -47,8 +47,8 @@ void EditorFixture::SetUp() {
 }
 
 void EditorFixture::TearDown() {
-    if (frame && IsWindow(frame->m_hWnd)) {
-        DestroyWindow(frame->m_hWnd);
+    if (frame && IsWindow(frame->hwnd)) {
+        DestroyWindow(frame->hwnd);
         // Destroying the frame ends the run as closing it does. The loop takes the quit here:
         // left pending, it would end the next test's loop and its dialogs at once.
         EXPECT_EQ(loop->Run(), 0);
@@ -71,7 +71,7 @@ QWidget* EditorFixture::Widget(HWND hwnd) const {
 }
 
 QWidget* EditorFixture::FrameWidget() const {
-    return Widget(frame->m_hWnd);
+    return Widget(frame->hwnd);
 }
 
 QLineEdit* EditorFixture::FieldEdit(int row) const {
@@ -90,7 +90,7 @@ QToolButton* EditorFixture::ToolButton(WORD command) const {
 
 std::u16string EditorFixture::Title() const {
     char16_t buffer[512] = {};
-    const int count = GetWindowTextW(frame->m_hWnd, buffer, 512);
+    const int count = GetWindowTextW(frame->hwnd, buffer, 512);
     return std::u16string(buffer, static_cast<std::size_t>(count));
 }
 

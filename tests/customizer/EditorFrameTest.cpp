@@ -105,24 +105,24 @@ TEST_F(EditorFrameTest, ViewTogglesHideAndShowTheBarsAndTheFormFollows) {
     QWidget* toolbar = Widget(frame->Toolbar());
     const QRect start = form->geometry();
 
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_VIEW_TOOLBAR, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_VIEW_TOOLBAR, 0);
     EXPECT_FALSE(toolbar->isVisible());
     EXPECT_TRUE(Widget(frame->CommandBar())->isVisible());
     EXPECT_FALSE(IsCommandBarItemChecked(frame->CommandBar(), ID_VIEW_TOOLBAR));
     EXPECT_LT(form->geometry().top(), start.top());
     EXPECT_GT(form->geometry().height(), start.height());
 
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_VIEW_TOOLBAR, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_VIEW_TOOLBAR, 0);
     EXPECT_TRUE(toolbar->isVisible());
     EXPECT_TRUE(IsCommandBarItemChecked(frame->CommandBar(), ID_VIEW_TOOLBAR));
     EXPECT_EQ(form->geometry(), start);
 
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_VIEW_STATUS_BAR, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_VIEW_STATUS_BAR, 0);
     EXPECT_FALSE(Widget(frame->StatusBar())->isVisible());
     EXPECT_FALSE(IsCommandBarItemChecked(frame->CommandBar(), ID_VIEW_STATUS_BAR));
     EXPECT_GT(form->geometry().height(), start.height());
 
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_VIEW_STATUS_BAR, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_VIEW_STATUS_BAR, 0);
     EXPECT_TRUE(Widget(frame->StatusBar())->isVisible());
     EXPECT_TRUE(IsCommandBarItemChecked(frame->CommandBar(), ID_VIEW_STATUS_BAR));
     EXPECT_EQ(form->geometry(), start);
@@ -468,7 +468,7 @@ TEST_F(EditorFrameTest, AFieldTakesOneLineAndNoMoreThanTheFileKeeps) {
     QApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\nthree"));
     QTest::keyClick(start, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(start->text(), QStringLiteral("aoneb")) << "Ctrl+V";
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_EDIT_PASTE, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_EDIT_PASTE, 0);
     EXPECT_EQ(start->text(), QStringLiteral("aoneoneb")) << "Edit > Paste";
 
     QLineEdit* pause = FieldEdit(3);
@@ -705,9 +705,9 @@ TEST_F(EditorFrameTest, TheAboutBoxShowsAllItsTextsWhole) {
 
 TEST_F(EditorFrameTest, ExitClosesAtOnceWithoutAsking) {
     QTest::keyClicks(FieldEdit(0), "unsaved");
-    SendMessageW(frame->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);
+    SendMessageW(frame->hwnd, WM_COMMAND, ID_APP_EXIT, 0);
     Pump(20);
-    EXPECT_FALSE(IsWindow(frame->m_hWnd));
+    EXPECT_FALSE(IsWindow(frame->hwnd));
     EXPECT_EQ(loop->Run(), 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("VelkZobrel.ini"))));
 }

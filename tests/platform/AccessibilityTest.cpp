@@ -72,21 +72,21 @@ protected:
 
 TEST_F(AccessibilityTest, TopLevelWindowsReadAsFramesAndDialogsByTheirTitles) {
     Form form;
-    HWND dialog = form.CreateModeless(frame.m_hWnd, FormId);
+    HWND dialog = form.CreateModeless(frame.hwnd, FormId);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(Read(frame.m_hWnd)->role(), QAccessible::Window);
-    EXPECT_EQ(Name(frame.m_hWnd), QString("Pack editor"));
+    EXPECT_EQ(Read(frame.hwnd)->role(), QAccessible::Window);
+    EXPECT_EQ(Name(frame.hwnd), QString("Pack editor"));
     EXPECT_EQ(Read(dialog)->role(), QAccessible::Dialog);
     EXPECT_EQ(Name(dialog), QString("Pack values"));
 
-    SetWindowTextW(frame.m_hWnd, u"Pack editor - other.ini");
-    EXPECT_EQ(Name(frame.m_hWnd), QString("Pack editor - other.ini"));
+    SetWindowTextW(frame.hwnd, u"Pack editor - other.ini");
+    EXPECT_EQ(Name(frame.hwnd), QString("Pack editor - other.ini"));
     DestroyWindow(dialog);
 }
 
 TEST_F(AccessibilityTest, EditFieldsTakeTheTextOfTheLabelJustBeforeThem) {
     Form form;
-    HWND dialog = form.CreateModeless(frame.m_hWnd, FormId);
+    HWND dialog = form.CreateModeless(frame.hwnd, FormId);
     ASSERT_NE(dialog, nullptr);
     HWND first = GetDlgItem(dialog, FirstFieldId);
     HWND second = GetDlgItem(dialog, SecondFieldId);
@@ -112,23 +112,23 @@ TEST_F(AccessibilityTest, EditFieldsTakeTheTextOfTheLabelJustBeforeThem) {
 TEST_F(AccessibilityTest, APaintedChildReadsAsADrawingOnceNamed) {
     RecordingWindow well;
     ASSERT_NE(well.CreateEx(0, TestWindowClass(), u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 200,
-                            frame.m_hWnd, 7),
+                            frame.hwnd, 7),
               nullptr);
-    EXPECT_EQ(Read(well.m_hWnd)->role(), QAccessible::Client) << "unnamed, a plain container";
+    EXPECT_EQ(Read(well.hwnd)->role(), QAccessible::Client) << "unnamed, a plain container";
 
-    SetWindowAccessibleName(well.m_hWnd, u"Well");
-    SetWindowAccessibleDescription(well.m_hWnd, u"Game running, Score: 3");
-    EXPECT_EQ(Read(well.m_hWnd)->role(), QAccessible::Canvas);
-    EXPECT_EQ(Name(well.m_hWnd), QString("Well"));
-    EXPECT_EQ(Read(well.m_hWnd)->text(QAccessible::Description), QString("Game running, Score: 3"));
+    SetWindowAccessibleName(well.hwnd, u"Well");
+    SetWindowAccessibleDescription(well.hwnd, u"Game running, Score: 3");
+    EXPECT_EQ(Read(well.hwnd)->role(), QAccessible::Canvas);
+    EXPECT_EQ(Name(well.hwnd), QString("Well"));
+    EXPECT_EQ(Read(well.hwnd)->text(QAccessible::Description), QString("Game running, Score: 3"));
 
-    DestroyWindow(well.m_hWnd);
-    EXPECT_FALSE(SetWindowAccessibleName(well.m_hWnd, u"gone"));
+    DestroyWindow(well.hwnd);
+    EXPECT_FALSE(SetWindowAccessibleName(well.hwnd, u"gone"));
     EXPECT_FALSE(SetWindowAccessibleDescription(nullptr, u"none"));
 }
 
 TEST_F(AccessibilityTest, TheStatusBarReadsAsTheTextItShows) {
-    HWND bar = CreateStatusWindowW(0x56000100, u"Ready", frame.m_hWnd, 59393);
+    HWND bar = CreateStatusWindowW(0x56000100, u"Ready", frame.hwnd, 59393);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(Read(bar)->role(), QAccessible::StatusBar);
     EXPECT_EQ(Name(bar), QString("Ready"));

@@ -98,14 +98,14 @@ protected:
         ASSERT_NE(owner.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 40, 40, 500, 400,
                                  nullptr, 0),
                   nullptr);
-        ASSERT_TRUE(ShowAndActivate(owner.m_hWnd));
+        ASSERT_TRUE(ShowAndActivate(owner.hwnd));
     }
     // Runs the About box (or another dialog) over the owner, or over the window given, and acts
     // on it once it is up; returns the dialog's result.
     INT_PTR RunWhileOpen(const std::function<void(HWND dialog)>& act, HWND over = nullptr,
                          int templateId = AboutDialogId) {
         if (over == nullptr) {
-            over = owner.m_hWnd;
+            over = owner.hwnd;
         }
         // Activation arrives through the event queue, later on a loaded machine: wait for it.
         QTimer poll;
@@ -142,11 +142,11 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerKeepsTimersAndClosesWithEscape) {
     MessageLoop loop;
     CountingIdle idle;
     loop.AddIdleStep(&idle);
-    SetTimer(owner.m_hWnd, 1, 10, nullptr);
+    SetTimer(owner.hwnd, 1, 10, nullptr);
     owner.answers[WM_HELP] = [](WPARAM, LPARAM, bool&) { return LRESULT{TRUE}; };
     std::size_t ticksAtOpen = 0;
     const INT_PTR result = RunWhileOpen([&](HWND dialog) {
-        EXPECT_FALSE(IsWindowEnabled(owner.m_hWnd));
+        EXPECT_FALSE(IsWindowEnabled(owner.hwnd));
         HWND ok = GetDlgItem(dialog, IDOK);
         EXPECT_EQ(GetFocus(), ok);
         char16_t caption[16] = {};
@@ -154,7 +154,7 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerKeepsTimersAndClosesWithEscape) {
         EXPECT_EQ(std::u16string(caption), u"About");
         // Its top-left corner lies at the owner's client origin.
         EXPECT_EQ(Widget(dialog)->frameGeometry().topLeft(),
-                  Widget(owner.m_hWnd)->mapToGlobal(QPoint(0, 0)));
+                  Widget(owner.hwnd)->mapToGlobal(QPoint(0, 0)));
         ticksAtOpen = owner.Of(WM_TIMER).size();
         const int idleAtOpen = idle.calls;
         QTest::qWait(80);
@@ -165,10 +165,10 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerKeepsTimersAndClosesWithEscape) {
         EXPECT_TRUE(owner.Of(WM_HELP).empty());
         QTest::keyClick(Widget(ok), Qt::Key_Escape);
     });
-    KillTimer(owner.m_hWnd, 1);
+    KillTimer(owner.hwnd, 1);
     loop.RemoveIdleStep(&idle);
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd));
+    EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
     EXPECT_GT(ticksAtOpen, 0U);
 }
 
@@ -188,7 +188,7 @@ TEST_F(DialogTest, EnterTheOkButtonAndTheCloseButtonEndTheDialog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(RunWhileOpen(c.act), c.expected);
-        EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd));
+        EXPECT_TRUE(IsWindowEnabled(owner.hwnd));
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(DialogTest, TheFocusedControlHasTheKeyboardAgainWhenItsDialogIsActiveAgai
 
 TEST_F(DialogTest, TheOwnersFocusedControlHasTheKeyboardAgainOnceTheDialogHasClosed) {
     HWND start = CreateWindowExW(0, u"BUTTON", u"Start", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10,
-                                 88, 25, owner.m_hWnd, 101, nullptr, nullptr);
+                                 88, 25, owner.hwnd, 101, nullptr, nullptr);
     SetFocus(start);
     ASSERT_TRUE(QTest::qWaitFor([&] { return GetFocus() == start; }));
     EXPECT_EQ(RunWhileOpen([](HWND dialog) {
@@ -256,10 +256,10 @@ INT_PTR EndAtOnce(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(DialogTest, DialogProceduresGetTheirParameterAndUnknownTemplatesFail) {
-    EXPECT_EQ(DialogBoxParamW(nullptr, AboutDialogId, owner.m_hWnd, EndAtOnce, 42), 9)
+    EXPECT_EQ(DialogBoxParamW(nullptr, AboutDialogId, owner.hwnd, EndAtOnce, 42), 9)
         << "WM_INITDIALOG names the first tab stop in wParam";
     EXPECT_FALSE(IsWindow(procedureDialog));
-    EXPECT_EQ(DialogBoxParamW(nullptr, 999, owner.m_hWnd, EndAtOnce, 0), -1);
+    EXPECT_EQ(DialogBoxParamW(nullptr, 999, owner.hwnd, EndAtOnce, 0), -1);
 }
 
 } // namespace

@@ -48,8 +48,8 @@ protected:
         ASSERT_NE(window.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
                                   nullptr, 0),
                   nullptr);
-        ASSERT_TRUE(ShowAndActivate(window.m_hWnd));
-        pads = std::make_unique<Gamepads>(window.m_hWnd, listener, Folder());
+        ASSERT_TRUE(ShowAndActivate(window.hwnd));
+        pads = std::make_unique<Gamepads>(window.hwnd, listener, Folder());
     }
     void TearDown() override { pads.reset(); }
 
@@ -192,13 +192,13 @@ TEST_F(GamepadsTest, AnInactiveWindowHearsNothing) {
     ASSERT_NE(other.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 320, 0, 300, 200,
                              nullptr, 0),
               nullptr);
-    ASSERT_TRUE(ShowAndActivate(other.m_hWnd));
+    ASSERT_TRUE(ShowAndActivate(other.hwnd));
     pad.Hold(VirtualController::A);
     Pump(400);
     EXPECT_TRUE(listener.presses.empty());
 
     // A button still held from before is no press once the window is active again.
-    ASSERT_TRUE(ShowAndActivate(window.m_hWnd));
+    ASSERT_TRUE(ShowAndActivate(window.hwnd));
     Pump(400);
     EXPECT_TRUE(listener.presses.empty());
     pad.Release(VirtualController::A);

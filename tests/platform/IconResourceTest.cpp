@@ -60,7 +60,7 @@ TEST_F(DrawnIconTest, WindowIconIsDrawnWhenAskedForNotWhenTheWindowIsMade) {
     ASSERT_NE(window.CreateEx(0, u"DrawnIconWindow", u"Icon", WS_OVERLAPPEDWINDOW, 20, 20, 200, 150,
                               nullptr, 0),
               nullptr);
-    const QIcon shown = LiveWindow(window.m_hWnd)->widget->windowIcon();
+    const QIcon shown = LiveWindow(window.hwnd)->widget->windowIcon();
     EXPECT_FALSE(shown.isNull());
     EXPECT_TRUE(drawnSizes.empty());
 

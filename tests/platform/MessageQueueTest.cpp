@@ -32,58 +32,58 @@ protected:
 
 TEST_F(MessageQueueTest, PostedMessagesWaitForTheHandlerAndKeepTheirOrder) {
     window.answers[WM_APP] = [this](WPARAM, LPARAM, bool&) {
-        PostMessageW(window.m_hWnd, WM_GAMENOTIFY, 11, 0);
-        PostMessageW(window.m_hWnd, WM_GAMENOTIFY, 2, 0);
+        PostMessageW(window.hwnd, WM_GAMENOTIFY, 11, 0);
+        PostMessageW(window.hwnd, WM_GAMENOTIFY, 2, 0);
         // Sent: handled before the call returns, ahead of the posted ones.
-        SendMessageW(window.m_hWnd, WM_GAMENOTIFY, 1, 0);
+        SendMessageW(window.hwnd, WM_GAMENOTIFY, 1, 0);
         EXPECT_EQ(Codes(WM_GAMENOTIFY), (std::vector<WPARAM>{1}));
         return LRESULT{0};
     };
-    SendMessageW(window.m_hWnd, WM_APP, 0, 0);
+    SendMessageW(window.hwnd, WM_APP, 0, 0);
     Pump();
     EXPECT_EQ(Codes(WM_GAMENOTIFY), (std::vector<WPARAM>{1, 11, 2}));
 }
 
 TEST_F(MessageQueueTest, TimersKeepTheirIdsAndStopWhenKilled) {
-    EXPECT_EQ(SetTimer(window.m_hWnd, 1, 1000, nullptr), 1U);
-    EXPECT_EQ(SetTimer(window.m_hWnd, 7, 20, nullptr), 7U);
+    EXPECT_EQ(SetTimer(window.hwnd, 1, 1000, nullptr), 1U);
+    EXPECT_EQ(SetTimer(window.hwnd, 7, 20, nullptr), 7U);
     // Setting id 1 again replaces its period.
-    SetTimer(window.m_hWnd, 1, 20, nullptr);
+    SetTimer(window.hwnd, 1, 20, nullptr);
     Pump(150);
     const auto ids = Codes(WM_TIMER);
     EXPECT_GE(std::count(ids.begin(), ids.end(), WPARAM{1}), 2);
     EXPECT_GE(std::count(ids.begin(), ids.end(), WPARAM{7}), 2);
-    EXPECT_TRUE(KillTimer(window.m_hWnd, 1));
-    EXPECT_TRUE(KillTimer(window.m_hWnd, 7));
-    EXPECT_FALSE(KillTimer(window.m_hWnd, 7));
+    EXPECT_TRUE(KillTimer(window.hwnd, 1));
+    EXPECT_TRUE(KillTimer(window.hwnd, 7));
+    EXPECT_FALSE(KillTimer(window.hwnd, 7));
     window.Clear();
     Pump(60);
     EXPECT_TRUE(window.Of(WM_TIMER).empty());
 }
 
 TEST_F(MessageQueueTest, PeriodsBelowTenMillisecondsRunAtTen) {
-    SetTimer(window.m_hWnd, 3, 1, nullptr);
+    SetTimer(window.hwnd, 3, 1, nullptr);
     const DWORD start = GetTickCount();
     Pump(100);
     const DWORD elapsed = GetTickCount() - start;
-    KillTimer(window.m_hWnd, 3);
+    KillTimer(window.hwnd, 3);
     const auto ticks = window.Of(WM_TIMER).size();
     EXPECT_GE(ticks, 1U);
     EXPECT_LE(ticks, elapsed / 10 + 1);
 }
 
 TEST_F(MessageQueueTest, SleepHandlesNothingAndInputWaits) {
-    LiveWindow(window.m_hWnd)->widget->show();
+    LiveWindow(window.hwnd)->widget->show();
     window.answers[WM_APP] = [this](WPARAM, LPARAM, bool&) {
-        QCoreApplication::postEvent(LiveWindow(window.m_hWnd)->widget,
+        QCoreApplication::postEvent(LiveWindow(window.hwnd)->widget,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier));
-        PostMessageW(window.m_hWnd, WM_GAMENOTIFY, 12, 0);
+        PostMessageW(window.hwnd, WM_GAMENOTIFY, 12, 0);
         Sleep(50);
         EXPECT_TRUE(window.Of(WM_KEYDOWN).empty());
         EXPECT_TRUE(window.Of(WM_GAMENOTIFY).empty());
         return LRESULT{0};
     };
-    SendMessageW(window.m_hWnd, WM_APP, 0, 0);
+    SendMessageW(window.hwnd, WM_APP, 0, 0);
     Pump();
     EXPECT_EQ(window.Of(WM_KEYDOWN).size(), 1U);
     EXPECT_EQ(window.Of(WM_GAMENOTIFY).size(), 1U);
@@ -115,10 +115,10 @@ TEST_F(MessageQueueTest, IdleStepsRunOnceTheQueueIsEmptyAndQuitEndsTheLoop) {
     loop.AddIdleStep(&idle);
     QTimer::singleShot(0, [this] {
         for (WPARAM code : {1, 2, 11}) {
-            PostMessageW(window.m_hWnd, WM_GAMENOTIFY, code, 0);
+            PostMessageW(window.hwnd, WM_GAMENOTIFY, code, 0);
         }
     });
-    QTimer::singleShot(50, [this] { PostMessageW(window.m_hWnd, WM_GAMENOTIFY, 12, 0); });
+    QTimer::singleShot(50, [this] { PostMessageW(window.hwnd, WM_GAMENOTIFY, 12, 0); });
     EXPECT_EQ(loop.Run(), 3);
     loop.RemoveIdleStep(&idle);
     ASSERT_EQ(handledAtIdle.size(), 2U);
@@ -145,8 +145,8 @@ TEST_F(MessageQueueTest, MessageFiltersSeeKeysFirstAndCanSwallowThem) {
     MessageLoop loop;
     SwallowKey filter;
     loop.AddMessageFilter(&filter);
-    ASSERT_TRUE(ShowAndActivate(window.m_hWnd));
-    QWidget* widget = LiveWindow(window.m_hWnd)->widget;
+    ASSERT_TRUE(ShowAndActivate(window.hwnd));
+    QWidget* widget = LiveWindow(window.hwnd)->widget;
     QKeyEvent s(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier);
     QKeyEvent n(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &s);

@@ -83,7 +83,7 @@ public:
         windows_.push_back(std::move(window));
         made.CreateEx(0, TestWindowClass(), u"", style, rect.left, rect.top, rect.right - rect.left,
                       rect.bottom - rect.top, parent, id);
-        return made.m_hWnd;
+        return made.hwnd;
     }
     // A control (a button, say) or a dialog's item, logged from now on.
     HWND Watch(const std::string& name, HWND control) {
@@ -158,15 +158,15 @@ private:
     public:
         LoggedWindow(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
         ~LoggedWindow() override {
-            if (IsWindow(m_hWnd)) {
-                DestroyWindow(m_hWnd);
+            if (IsWindow(hwnd)) {
+                DestroyWindow(hwnd);
             }
         }
         LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
             if (message == WM_CREATE) {
-                scene_.Name(name_, m_hWnd);
+                scene_.Name(name_, hwnd);
             }
-            scene_.Log(m_hWnd, message, wParam, lParam);
+            scene_.Log(hwnd, message, wParam, lParam);
             handled = false;
             return 0;
         }
@@ -252,17 +252,17 @@ public:
 
     LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override {
         if (message == WM_INITDIALOG) {
-            scene_.Name("dialog", m_hWnd);
-            scene_.Watch("ok", GetDlgItem(m_hWnd, OkId));
-            scene_.Watch("cancel", GetDlgItem(m_hWnd, CancelId));
-            if (HWND field = GetDlgItem(m_hWnd, FieldId)) {
+            scene_.Name("dialog", hwnd);
+            scene_.Watch("ok", GetDlgItem(hwnd, OkId));
+            scene_.Watch("cancel", GetDlgItem(hwnd, CancelId));
+            if (HWND field = GetDlgItem(hwnd, FieldId)) {
                 scene_.Watch("field", field);
             }
         }
-        scene_.Log(m_hWnd, message, wParam, lParam);
+        scene_.Log(hwnd, message, wParam, lParam);
         switch (message) {
         case WM_INITDIALOG:
-            PostMessageW(m_hWnd, Act, 0, 0);
+            PostMessageW(hwnd, Act, 0, 0);
             return TRUE;
         case Act: {
             const HWND first = scene_["field"] != nullptr ? scene_["field"] : scene_["ok"];
@@ -272,7 +272,7 @@ public:
             if (!logTheEnd_) {
                 scene_.Stop();
             }
-            if (IsWindow(m_hWnd)) {
+            if (IsWindow(hwnd)) {
                 EndDialog(-1);
             }
             return 0;

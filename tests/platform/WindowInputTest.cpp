@@ -24,10 +24,10 @@ protected:
         ASSERT_NE(frame.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
                                  nullptr, 0),
                   nullptr);
-        ASSERT_NE(view.Create(TestWindowClass(), frame.m_hWnd, RECT{15, 15, 215, 215}, u"",
+        ASSERT_NE(view.Create(TestWindowClass(), frame.hwnd, RECT{15, 15, 215, 215}, u"",
                               ChildStyle | WS_BORDER, 0, 100),
                   nullptr);
-        ASSERT_TRUE(ShowAndActivate(frame.m_hWnd));
+        ASSERT_TRUE(ShowAndActivate(frame.hwnd));
     }
     static QWidget* Widget(HWND hwnd) { return LiveWindow(hwnd)->widget; }
     static void Key(HWND target, Qt::Key key, QEvent::Type type = QEvent::KeyPress,
@@ -40,11 +40,11 @@ protected:
 };
 
 TEST_F(WindowInputTest, FocusedWindowGetsSetFocusAndVirtualKeys) {
-    SetFocus(view.m_hWnd);
+    SetFocus(view.hwnd);
     Pump();
-    EXPECT_EQ(GetFocus(), view.m_hWnd);
+    EXPECT_EQ(GetFocus(), view.hwnd);
     EXPECT_EQ(view.Of(WM_SETFOCUS).size(), 1U);
-    EXPECT_EQ(GetActiveWindow(), frame.m_hWnd);
+    EXPECT_EQ(GetActiveWindow(), frame.hwnd);
     struct Case {
         Qt::Key key;
         WPARAM code;
@@ -61,7 +61,7 @@ TEST_F(WindowInputTest, FocusedWindowGetsSetFocusAndVirtualKeys) {
                           {Qt::Key_7, '7'},
                           {Qt::Key_F5, VK_F1 + 4}};
     for (const Case& c : cases) {
-        QTest::keyClick(Widget(view.m_hWnd), c.key);
+        QTest::keyClick(Widget(view.hwnd), c.key);
     }
     const auto downs = view.Of(WM_KEYDOWN);
     ASSERT_EQ(downs.size(), std::size(cases));
@@ -74,15 +74,15 @@ TEST_F(WindowInputTest, FocusedWindowGetsSetFocusAndVirtualKeys) {
 }
 
 TEST_F(WindowInputTest, HeldKeyGivesRepeatedKeyDownsAndReleasesAreNotKeyDowns) {
-    SetFocus(view.m_hWnd);
+    SetFocus(view.hwnd);
     Pump();
-    Key(view.m_hWnd, Qt::Key_Left);
+    Key(view.hwnd, Qt::Key_Left);
     // The desktop interleaves release events with the repeated presses.
     for (int i = 0; i < 3; ++i) {
-        Key(view.m_hWnd, Qt::Key_Left, QEvent::KeyRelease, true);
-        Key(view.m_hWnd, Qt::Key_Left, QEvent::KeyPress, true);
+        Key(view.hwnd, Qt::Key_Left, QEvent::KeyRelease, true);
+        Key(view.hwnd, Qt::Key_Left, QEvent::KeyPress, true);
     }
-    Key(view.m_hWnd, Qt::Key_Left, QEvent::KeyRelease);
+    Key(view.hwnd, Qt::Key_Left, QEvent::KeyRelease);
     const auto downs = view.Of(WM_KEYDOWN);
     ASSERT_EQ(downs.size(), 4U);
     EXPECT_EQ(downs[0].lParam & KEY_REPEAT_BIT, 0);
@@ -135,14 +135,14 @@ TEST(KeyMessage, LettersOfOtherScriptsTakeTheirKeysUsLetterAndLatinLayoutsKeepTh
 }
 
 TEST_F(WindowInputTest, APressAtTheMomentOfTheSameKeysReleaseIsARepeat) {
-    SetFocus(view.m_hWnd);
+    SetFocus(view.hwnd);
     Pump();
     // X11's auto-repeat sends a release and a press of one time stamp, which the toolkit may
     // pass on as a fresh press.
     const auto send = [&](QEvent::Type type, quint32 keyCode, quint64 time) {
         QKeyEvent event(type, Qt::Key_P, Qt::NoModifier, keyCode, 0, 0, QStringLiteral("p"));
         event.setTimestamp(time);
-        QCoreApplication::sendEvent(Widget(view.m_hWnd), &event);
+        QCoreApplication::sendEvent(Widget(view.hwnd), &event);
     };
     send(QEvent::KeyPress, 33, 1000);
     send(QEvent::KeyRelease, 33, 1600);
@@ -161,12 +161,12 @@ TEST_F(WindowInputTest, APressAtTheMomentOfTheSameKeysReleaseIsARepeat) {
 }
 
 TEST_F(WindowInputTest, F1SendsHelpToTheFocusedWindowAndTheDefaultPassesItUp) {
-    HWND button = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.m_hWnd,
+    HWND button = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.hwnd,
                                   101, nullptr, nullptr);
     frame.answers[WM_HELP] = [](WPARAM, LPARAM, bool&) { return LRESULT{TRUE}; };
-    SetFocus(view.m_hWnd);
+    SetFocus(view.hwnd);
     Pump();
-    QTest::keyClick(Widget(view.m_hWnd), Qt::Key_F1);
+    QTest::keyClick(Widget(view.hwnd), Qt::Key_F1);
     EXPECT_EQ(view.Of(WM_HELP).size(), 1U);
     EXPECT_EQ(frame.Of(WM_HELP).size(), 1U);
 
@@ -179,10 +179,10 @@ TEST_F(WindowInputTest, F1SendsHelpToTheFocusedWindowAndTheDefaultPassesItUp) {
 }
 
 TEST_F(WindowInputTest, ButtonsNotifyTheirParentAfterCheckBoxesFlip) {
-    HWND start = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.m_hWnd,
+    HWND start = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.hwnd,
                                  101, nullptr, nullptr);
     HWND grid = CreateWindowExW(0, u"BUTTON", u"Grid", ChildStyle | BS_AUTOCHECKBOX, 300, 95, 88,
-                                25, frame.m_hWnd, 105, nullptr, nullptr);
+                                25, frame.hwnd, 105, nullptr, nullptr);
     SendMessageW(grid, BM_SETCHECK, BST_UNCHECKED, 0);
     std::vector<LRESULT> stateSeen;
     frame.answers[WM_COMMAND] = [&](WPARAM wParam, LPARAM lParam, bool&) {
@@ -207,15 +207,15 @@ TEST_F(WindowInputTest, ButtonsNotifyTheirParentAfterCheckBoxesFlip) {
 }
 
 TEST_F(WindowInputTest, ClickMessageClicksAsTheMouseDoes) {
-    HWND pause = CreateWindowExW(0, u"BUTTON", u"Pause", ChildStyle, 300, 55, 88, 25, frame.m_hWnd,
+    HWND pause = CreateWindowExW(0, u"BUTTON", u"Pause", ChildStyle, 300, 55, 88, 25, frame.hwnd,
                                  103, nullptr, nullptr);
     HWND grid = CreateWindowExW(0, u"BUTTON", u"Grid", ChildStyle | BS_AUTOCHECKBOX, 300, 95, 88,
-                                25, frame.m_hWnd, 105, nullptr, nullptr);
+                                25, frame.hwnd, 105, nullptr, nullptr);
     SendMessageW(grid, BM_SETCHECK, BST_UNCHECKED, 0);
-    SetFocus(view.m_hWnd);
+    SetFocus(view.hwnd);
     Pump();
     SendMessageW(pause, BM_CLICK, 0, 0);
-    EXPECT_EQ(GetFocus(), view.m_hWnd) << "the keyboard stays where it was";
+    EXPECT_EQ(GetFocus(), view.hwnd) << "the keyboard stays where it was";
     SendMessageW(grid, BM_CLICK, 0, 0);
     const auto commands = frame.Of(WM_COMMAND);
     ASSERT_EQ(commands.size(), 2U);
@@ -227,8 +227,8 @@ TEST_F(WindowInputTest, ClickMessageClicksAsTheMouseDoes) {
 
 TEST_F(WindowInputTest, ControlTextsReachTheirWidgets) {
     HWND label = CreateWindowExW(0, u"STATIC", u"Score: 0", ChildStyle | SS_CENTER, 300, 215, 88,
-                                 25, frame.m_hWnd, 108, nullptr, nullptr);
-    HWND button = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.m_hWnd,
+                                 25, frame.hwnd, 108, nullptr, nullptr);
+    HWND button = CreateWindowExW(0, u"BUTTON", u"Start", ChildStyle, 300, 15, 88, 25, frame.hwnd,
                                   101, nullptr, nullptr);
     SetWindowTextW(label, u"Score: 12");
     SetWindowTextW(button, u"Cancel");
@@ -244,11 +244,11 @@ TEST_F(WindowInputTest, ControlTextsReachTheirWidgets) {
 // and message boxes are: its keys are its own, whatever they are, and no window of ours sees
 // them or counts as focused meanwhile.
 TEST_F(WindowInputTest, KeysOfAWindowTheLayerDidNotMakeReachItUntouched) {
-    SetFocus(view.m_hWnd);
+    SetFocus(view.hwnd);
     Pump();
     frame.Clear();
     view.Clear();
-    QDialog dialog(Widget(frame.m_hWnd));
+    QDialog dialog(Widget(frame.hwnd));
     auto* name = new QLineEdit(&dialog); // owned by the dialog
     dialog.show();
     dialog.activateWindow();
@@ -273,12 +273,12 @@ TEST_F(WindowInputTest, KeysOfAWindowTheLayerDidNotMakeReachItUntouched) {
 // Keys typed while a toolkit dialog that has just closed is still ending its loop wait for the
 // loop below it, as typed-ahead input does; while the dialog's loop runs, no filter sees them.
 TEST_F(WindowInputTest, KeysTypedAsAToolkitDialogEndsWaitForTheLoopBelow) {
-    SetFocus(view.m_hWnd);
+    SetFocus(view.hwnd);
     Pump();
     view.Clear();
     {
         const ForeignModalScope closing;
-        QTest::keyClick(Widget(view.m_hWnd), Qt::Key_S);
+        QTest::keyClick(Widget(view.hwnd), Qt::Key_S);
         Pump();
         EXPECT_TRUE(view.Of(WM_KEYDOWN).empty());
     }
@@ -294,11 +294,11 @@ TEST_F(WindowInputTest, KeysTypedAsAToolkitDialogEndsWaitForTheLoopBelow) {
 TEST_F(WindowInputTest, KeysTypedAfterAMessageBoxsAccessKeyReachTheWindowBelow) {
     for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::AltModifier}) {
         SCOPED_TRACE(modifier);
-        SetFocus(view.m_hWnd);
+        SetFocus(view.hwnd);
         Pump();
         view.Clear();
         QMessageBox box(QMessageBox::Question, "Replace", "Replace it?",
-                        QMessageBox::Yes | QMessageBox::No, Widget(frame.m_hWnd));
+                        QMessageBox::Yes | QMessageBox::No, Widget(frame.hwnd));
         box.setDefaultButton(QMessageBox::No);
         QTimer::singleShot(0, &box, [&box, modifier] {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
@@ -309,7 +309,7 @@ TEST_F(WindowInputTest, KeysTypedAfterAMessageBoxsAccessKeyReachTheWindowBelow) 
         });
         int answer = 0;
         {
-            const ForeignModalScope modal(Widget(frame.m_hWnd));
+            const ForeignModalScope modal(Widget(frame.hwnd));
             answer = box.exec();
         }
         Pump();

@@ -37,11 +37,11 @@ public:
 
     LRESULT ProcessMessage(UINT message, WPARAM, LPARAM, bool& handled) override {
         if (message == WM_INITDIALOG) {
-            PostMessageW(m_hWnd, Act, 0, 0);
+            PostMessageW(hwnd, Act, 0, 0);
             return TRUE;
         }
         if (message == Act) {
-            act(m_hWnd);
+            act(hwnd);
             return 0;
         }
         handled = false;
@@ -65,13 +65,13 @@ TEST(WindowLifetime, DestroyAskedAgainWhileTheWindowIsBeingDestroyedDoesNothing)
         RecordingWindow parent;
         RecordingWindow child;
         ASSERT_NE(CreateFrame(parent, u"Parent"), nullptr);
-        ASSERT_NE(child.Create(TestWindowClass(), parent.m_hWnd, RECT{0, 0, 50, 50}, u"",
+        ASSERT_NE(child.Create(TestWindowClass(), parent.hwnd, RECT{0, 0, 50, 50}, u"",
                                WS_CHILD | WS_VISIBLE),
                   nullptr);
-        const HWND target = parent.m_hWnd;
-        const HWND childHandle = child.m_hWnd;
+        const HWND target = parent.hwnd;
+        const HWND childHandle = child.hwnd;
         RecordingWindow& asker = c.askedByChild ? child : parent;
-        const HWND askerHandle = asker.m_hWnd;
+        const HWND askerHandle = asker.hwnd;
         BOOL destroyedAgain = TRUE;
         BOOL posted = TRUE;
         BOOL stillAWindow = FALSE;
@@ -98,16 +98,16 @@ TEST(WindowLifetime, DestroyAskedAgainWhileTheWindowIsBeingDestroyedDoesNothing)
 TEST(WindowLifetime, AStaleHandleNamesNothingEvenOnceANewWindowTakesItsPlace) {
     RecordingWindow first;
     ASSERT_NE(CreateFrame(first, u"First"), nullptr);
-    const HWND stale = first.m_hWnd;
+    const HWND stale = first.hwnd;
     ASSERT_TRUE(PostMessageW(stale, Act, 1, 0));
     DestroyWindow(stale);
     // The dead window's object is deleted; the next window takes its slot in the table.
     Pump();
     RecordingWindow second;
     ASSERT_NE(CreateFrame(second, u"Second"), nullptr);
-    ASSERT_EQ(WindowTable::SlotOf(second.m_hWnd), WindowTable::SlotOf(stale));
+    ASSERT_EQ(WindowTable::SlotOf(second.hwnd), WindowTable::SlotOf(stale));
 
-    EXPECT_NE(second.m_hWnd, stale);
+    EXPECT_NE(second.hwnd, stale);
     EXPECT_FALSE(IsWindow(stale));
     EXPECT_EQ(LiveWindow(stale), nullptr);
     EXPECT_FALSE(PostMessageW(stale, Act, 2, 0));
@@ -116,7 +116,7 @@ TEST(WindowLifetime, AStaleHandleNamesNothingEvenOnceANewWindowTakesItsPlace) {
     Pump();
     EXPECT_TRUE(first.Of(Act).empty()) << "a message queued before the end is never handled";
     EXPECT_TRUE(second.Of(Act).empty()) << "nothing meant for the dead window reaches the new one";
-    EXPECT_TRUE(IsWindow(second.m_hWnd));
+    EXPECT_TRUE(IsWindow(second.hwnd));
 
     for (const auto forged : {std::uintptr_t{1}, std::uintptr_t{0x12345678}, ~std::uintptr_t{0}}) {
         SCOPED_TRACE(forged);
@@ -142,7 +142,7 @@ TEST(WindowLifetime, AModalLoopEndsHoweverItsDialogGoes) {
         SCOPED_TRACE(c.label);
         RecordingWindow owner;
         ASSERT_NE(CreateFrame(owner, u"Owner"), nullptr);
-        const HWND ownerHandle = owner.m_hWnd;
+        const HWND ownerHandle = owner.hwnd;
         ActingDialog dialog;
         dialog.act = [&](HWND self) { c.act(self, ownerHandle); };
         // A loop left running must fail the case, not hang the run.
@@ -167,8 +167,8 @@ TEST(WindowLifetime, AModalLoopEndsHoweverItsDialogGoes) {
         // The keyboard works again: a key reaches the window that has it.
         RecordingWindow next;
         ASSERT_NE(CreateFrame(next, u"Next"), nullptr);
-        ASSERT_TRUE(ShowAndActivate(next.m_hWnd));
-        QTest::keyClick(LiveWindow(next.m_hWnd)->widget, Qt::Key_A);
+        ASSERT_TRUE(ShowAndActivate(next.hwnd));
+        QTest::keyClick(LiveWindow(next.hwnd)->widget, Qt::Key_A);
         ASSERT_EQ(next.Of(WM_KEYDOWN).size(), 1U);
         EXPECT_EQ(next.Of(WM_KEYDOWN)[0].wParam, WPARAM{'A'});
     }
@@ -191,12 +191,12 @@ TEST(WindowLifetime, AWindowDestroyedInsideItsOwnHandlerLivesUntilTheHandlerRetu
         RecordingWindow parent;
         RecordingWindow child;
         ASSERT_NE(CreateFrame(parent, u"Parent"), nullptr);
-        ASSERT_NE(child.Create(TestWindowClass(), parent.m_hWnd, RECT{0, 0, 50, 50}, u"",
+        ASSERT_NE(child.Create(TestWindowClass(), parent.hwnd, RECT{0, 0, 50, 50}, u"",
                                WS_CHILD | WS_VISIBLE),
                   nullptr);
-        ASSERT_TRUE(ShowAndActivate(parent.m_hWnd));
-        const HWND childHandle = child.m_hWnd;
-        const HWND doomed = c.destroyParent ? parent.m_hWnd : childHandle;
+        ASSERT_TRUE(ShowAndActivate(parent.hwnd));
+        const HWND childHandle = child.hwnd;
+        const HWND doomed = c.destroyParent ? parent.hwnd : childHandle;
         const auto destroy = [doomed] {
             DestroyWindow(doomed);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -242,8 +242,8 @@ TEST(WindowLifetime, AWindowDestroyedInsideItsOwnHandlerLivesUntilTheHandlerRetu
 TEST(WindowLifetime, TheKeyboardStaysWithAModalDialogAndComesBackWithEveryKey) {
     RecordingWindow owner;
     ASSERT_NE(CreateFrame(owner, u"Owner"), nullptr);
-    ASSERT_TRUE(ShowAndActivate(owner.m_hWnd));
-    QWidget* ownerWidget = LiveWindow(owner.m_hWnd)->widget;
+    ASSERT_TRUE(ShowAndActivate(owner.hwnd));
+    QWidget* ownerWidget = LiveWindow(owner.hwnd)->widget;
     bool dialogKeptTheKeyboard = false;
     ActingDialog dialog;
     dialog.act = [&](HWND self) {
@@ -260,7 +260,7 @@ TEST(WindowLifetime, TheKeyboardStaysWithAModalDialogAndComesBackWithEveryKey) {
         EndDialog(self, IDOK);
     };
     owner.Clear();
-    EXPECT_EQ(dialog.DoModal(owner.m_hWnd, OkDialog()), IDOK);
+    EXPECT_EQ(dialog.DoModal(owner.hwnd, OkDialog()), IDOK);
     EXPECT_TRUE(dialogKeptTheKeyboard) << "the owner took the activation from its modal dialog";
     EXPECT_TRUE(QTest::qWaitFor([&owner] { return owner.Of(WM_KEYDOWN).size() >= 3; }, 1000));
     Pump(50);

@@ -26,16 +26,16 @@ protected:
         ASSERT_NE(frame.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 300,
                                  nullptr, 0),
                   nullptr);
-        ASSERT_NE(view.Create(TestWindowClass(), frame.m_hWnd, RECT{15, 15, 115, 115}, u"",
+        ASSERT_NE(view.Create(TestWindowClass(), frame.hwnd, RECT{15, 15, 115, 115}, u"",
                               ChildStyle | WS_BORDER),
                   nullptr);
-        ShowWindow(frame.m_hWnd, SW_SHOW);
+        ShowWindow(frame.hwnd, SW_SHOW);
         Pump();
         view.Clear();
     }
     // What the screen shows of the frame, as flushed so far.
     QImage Screen() const {
-        QWidget* widget = LiveWindow(frame.m_hWnd)->widget;
+        QWidget* widget = LiveWindow(frame.hwnd)->widget;
         return widget->screen()->grabWindow(widget->winId()).toImage();
     }
     static std::uint32_t Rgb(const QImage& image, int x, int y) {
@@ -51,51 +51,51 @@ protected:
 TEST_F(WindowPaintTest, InvalidatedWindowIsPaintedOnceTheQueueIsEmpty) {
     Pump();
     EXPECT_TRUE(view.Of(WM_PAINT).empty());
-    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    InvalidateRect(view.hwnd, nullptr, TRUE);
     EXPECT_TRUE(view.Of(WM_PAINT).empty());
     Pump();
     EXPECT_EQ(view.Sequence({WM_ERASEBKGND, WM_PAINT}),
               (std::vector<UINT>{WM_ERASEBKGND, WM_PAINT}));
     view.Clear();
-    InvalidateRect(view.m_hWnd, nullptr, FALSE);
+    InvalidateRect(view.hwnd, nullptr, FALSE);
     Pump();
     EXPECT_EQ(view.Sequence({WM_ERASEBKGND, WM_PAINT}), (std::vector<UINT>{WM_PAINT}));
 }
 
 TEST_F(WindowPaintTest, RedrawClassStylesRepaintOnEverySizeChange) {
-    MoveWindow(view.m_hWnd, 15, 15, 90, 90, TRUE);
+    MoveWindow(view.hwnd, 15, 15, 90, 90, TRUE);
     Pump();
     EXPECT_EQ(view.Of(WM_PAINT).size(), 1U);
     view.Clear();
-    MoveWindow(view.m_hWnd, 20, 20, 90, 90, TRUE);
+    MoveWindow(view.hwnd, 20, 20, 90, 90, TRUE);
     Pump();
     EXPECT_TRUE(view.Of(WM_PAINT).empty());
 }
 
 TEST_F(WindowPaintTest, DrawingThroughGetDcIsOnTheScreenWhenReleased) {
-    HDC context = GetDC(view.m_hWnd);
+    HDC context = GetDC(view.hwnd);
     ASSERT_NE(context, nullptr);
-    EXPECT_EQ(context->window, view.m_hWnd);
+    EXPECT_EQ(context->window, view.hwnd);
     Fill(context, Red);
-    EXPECT_EQ(ReleaseDC(view.m_hWnd, context), 1);
+    EXPECT_EQ(ReleaseDC(view.hwnd, context), 1);
     // No event has been handled since: the release itself put the picture on the screen.
     const QImage screen = Screen();
     EXPECT_EQ(Rgb(screen, 16, 16), Red);
     EXPECT_EQ(Rgb(screen, 113, 113), Red);
     EXPECT_EQ(Rgb(screen, 15, 15), 0U) << "the one-pixel border";
-    EXPECT_EQ(ReleaseDC(view.m_hWnd, context), 0);
+    EXPECT_EQ(ReleaseDC(view.hwnd, context), 0);
 }
 
 TEST_F(WindowPaintTest, DefaultPaintErasesWithTheClassBrushUnlessEraseIsAnswered) {
-    HDC context = GetDC(view.m_hWnd);
+    HDC context = GetDC(view.hwnd);
     Fill(context, Red);
-    ReleaseDC(view.m_hWnd, context);
+    ReleaseDC(view.hwnd, context);
     view.answers[WM_ERASEBKGND] = [](WPARAM, LPARAM, bool&) { return LRESULT{1}; };
-    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    InvalidateRect(view.hwnd, nullptr, TRUE);
     Pump();
     EXPECT_EQ(Rgb(Screen(), 50, 50), Red);
     view.answers.erase(WM_ERASEBKGND);
-    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    InvalidateRect(view.hwnd, nullptr, TRUE);
     Pump();
     EXPECT_EQ(Rgb(Screen(), 50, 50), SystemColour(COLOR_WINDOW));
 }
@@ -108,11 +108,11 @@ TEST_F(WindowPaintTest, EraseHandlerDrawsThroughItsContextOnAWindowThatNeverDrew
         BitBlt(reinterpret_cast<HDC>(wParam), 0, 0, 200, 200, red.Dc(), 0, 0, SRCCOPY);
         return LRESULT{1};
     };
-    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    InvalidateRect(view.hwnd, nullptr, TRUE);
     Pump();
     EXPECT_EQ(Rgb(Screen(), 16, 16), Red);
     EXPECT_EQ(Rgb(Screen(), 113, 113), Red);
-    MoveWindow(view.m_hWnd, 15, 15, 150, 150, TRUE);
+    MoveWindow(view.hwnd, 15, 15, 150, 150, TRUE);
     Pump();
     EXPECT_EQ(Rgb(Screen(), 163, 163), Red);
     EXPECT_EQ(Rgb(Screen(), 164, 164), 0U) << "the one-pixel border";
@@ -123,12 +123,12 @@ TEST_F(WindowPaintTest, EraseHandlerDrawsThroughItsContextOnAWindowThatNeverDrew
 TEST_F(WindowPaintTest, DefaultPaintedWindowsShowTheirClassColourAfterGrowing) {
     const auto face = SystemColour(COLOR_BTNFACE);
     ASSERT_NE(face, SystemColour(COLOR_WINDOW));
-    SetClassLongW(view.m_hWnd, GCL_HBRBACKGROUND, COLOR_BTNFACE + 1);
-    MoveWindow(view.m_hWnd, 15, 15, 150, 150, TRUE);
-    InvalidateRect(frame.m_hWnd, nullptr, TRUE);
+    SetClassLongW(view.hwnd, GCL_HBRBACKGROUND, COLOR_BTNFACE + 1);
+    MoveWindow(view.hwnd, 15, 15, 150, 150, TRUE);
+    InvalidateRect(frame.hwnd, nullptr, TRUE);
     Pump();
     const QImage screen = Screen();
-    SetClassLongW(view.m_hWnd, GCL_HBRBACKGROUND, COLOR_WINDOW + 1);
+    SetClassLongW(view.hwnd, GCL_HBRBACKGROUND, COLOR_WINDOW + 1);
     EXPECT_EQ(Rgb(screen, 16, 16), face);
     EXPECT_EQ(Rgb(screen, 163, 163), face);
     EXPECT_EQ(Rgb(screen, 5, 5), face) << "the frame shares the class";
@@ -138,35 +138,35 @@ TEST_F(WindowPaintTest, DefaultPaintedWindowsShowTheirClassColourAfterGrowing) {
 TEST_F(WindowPaintTest, PaintContextDrawsWhatTheWidgetShows) {
     view.answers[WM_PAINT] = [this](WPARAM, LPARAM, bool&) {
         PAINTSTRUCT paint;
-        HDC context = BeginPaint(view.m_hWnd, &paint);
+        HDC context = BeginPaint(view.hwnd, &paint);
         Fill(context, 0x00FF00);
-        EndPaint(view.m_hWnd, &paint);
+        EndPaint(view.hwnd, &paint);
         return LRESULT{0};
     };
-    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    InvalidateRect(view.hwnd, nullptr, TRUE);
     Pump();
-    const QImage grabbed = LiveWindow(view.m_hWnd)->widget->grab().toImage();
+    const QImage grabbed = LiveWindow(view.hwnd)->widget->grab().toImage();
     EXPECT_EQ(Rgb(grabbed, 1, 1), 0x00FF00U);
     EXPECT_EQ(Rgb(grabbed, 98, 98), 0x00FF00U);
 }
 
 TEST_F(WindowPaintTest, APaintOfAnInvalidatedRectangleChangesOnlyThatRectangle) {
-    Fill(GetDC(view.m_hWnd), Red);
+    Fill(GetDC(view.hwnd), Red);
     RECT painted{};
     view.answers[WM_PAINT] = [this, &painted](WPARAM, LPARAM, bool&) {
         PAINTSTRUCT paint;
-        HDC context = BeginPaint(view.m_hWnd, &paint);
+        HDC context = BeginPaint(view.hwnd, &paint);
         painted = paint.rcPaint;
         PatBlt(context, 0, 0, 98, 98, WHITENESS);
-        EndPaint(view.m_hWnd, &paint);
+        EndPaint(view.hwnd, &paint);
         return LRESULT{0};
     };
     const RECT part{10, 20, 30, 50};
-    InvalidateRect(view.m_hWnd, &part, TRUE);
-    UpdateWindow(view.m_hWnd);
+    InvalidateRect(view.hwnd, &part, TRUE);
+    UpdateWindow(view.hwnd);
     EXPECT_EQ(std::vector<LONG>({painted.left, painted.top, painted.right, painted.bottom}),
               std::vector<LONG>({10, 20, 30, 50}));
-    const QImage grabbed = LiveWindow(view.m_hWnd)->widget->grab().toImage();
+    const QImage grabbed = LiveWindow(view.hwnd)->widget->grab().toImage();
     const int edge = 1;
     for (const auto& [x, y, colour] :
          std::vector<std::tuple<int, int, std::uint32_t>>{{10, 20, 0xFFFFFF},
@@ -178,8 +178,8 @@ TEST_F(WindowPaintTest, APaintOfAnInvalidatedRectangleChangesOnlyThatRectangle) 
         EXPECT_EQ(Rgb(grabbed, x + edge, y + edge), colour) << x << ", " << y;
     }
     // The whole window, once invalidated, is painted whole.
-    InvalidateRect(view.m_hWnd, &part, TRUE);
-    InvalidateRect(view.m_hWnd, nullptr, TRUE);
+    InvalidateRect(view.hwnd, &part, TRUE);
+    InvalidateRect(view.hwnd, nullptr, TRUE);
     Pump();
     EXPECT_EQ(std::vector<LONG>({painted.left, painted.top, painted.right, painted.bottom}),
               std::vector<LONG>({0, 0, 98, 98}));
@@ -188,20 +188,20 @@ TEST_F(WindowPaintTest, APaintOfAnInvalidatedRectangleChangesOnlyThatRectangle) 
 // Run a second time with QT_SCALE_FACTOR=2 by the test below.
 TEST_F(WindowPaintTest, BackingImageIsInDevicePixels) {
     const char* expected = std::getenv("ZOBREL_EXPECTED_RATIO");
-    HDC context = GetDC(view.m_hWnd);
+    HDC context = GetDC(view.hwnd);
     const double ratio = context->scale;
     if (expected != nullptr) {
         EXPECT_DOUBLE_EQ(ratio, std::atof(expected));
     }
     RECT client{};
-    GetClientRect(view.m_hWnd, &client);
+    GetClientRect(view.hwnd, &client);
     EXPECT_EQ(client.right, 98);
     EXPECT_EQ(context->selected->width, static_cast<int>(98 * ratio));
     EXPECT_EQ(context->selected->height, static_cast<int>(98 * ratio));
     Fill(context, Red);
-    ReleaseDC(view.m_hWnd, context);
+    ReleaseDC(view.hwnd, context);
     // Drawn once at the device pixel ratio: the last client pixel is covered, nothing beyond.
-    const QImage grabbed = LiveWindow(view.m_hWnd)->widget->grab().toImage();
+    const QImage grabbed = LiveWindow(view.hwnd)->widget->grab().toImage();
     EXPECT_EQ(Rgb(grabbed, grabbed.width() - static_cast<int>(2 * ratio),
                   grabbed.height() - static_cast<int>(2 * ratio)),
               Red);

@@ -20,9 +20,9 @@ protected:
         ASSERT_NE(frame.CreateEx(0, TestWindowClass(), u"", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
                                  nullptr, 0),
                   nullptr);
-        bar = CreateStatusWindowW(0x56000100, u"Ready", frame.m_hWnd, 59393);
+        bar = CreateStatusWindowW(0x56000100, u"Ready", frame.hwnd, 59393);
         ASSERT_NE(bar, nullptr);
-        ShowWindow(frame.m_hWnd, SW_SHOW);
+        ShowWindow(frame.hwnd, SW_SHOW);
         Pump();
     }
     QStatusBar* Widget() const { return qobject_cast<QStatusBar*>(LiveWindow(bar)->widget); }
@@ -41,11 +41,11 @@ TEST_F(WindowStatusBarTest, LiesAlongTheBottomOfItsParentWhenToldOfASize) {
     RECT client{};
     RECT barRect{};
     RECT frameRect{};
-    MoveWindow(frame.m_hWnd, 0, 0, 500, 360, TRUE);
-    GetClientRect(frame.m_hWnd, &client);
+    MoveWindow(frame.hwnd, 0, 0, 500, 360, TRUE);
+    GetClientRect(frame.hwnd, &client);
     GetWindowRect(bar, &barRect);
-    GetWindowRect(frame.m_hWnd, &frameRect);
-    const QPoint origin = LiveWindow(frame.m_hWnd)->widget->mapToGlobal(QPoint(0, 0));
+    GetWindowRect(frame.hwnd, &frameRect);
+    const QPoint origin = LiveWindow(frame.hwnd)->widget->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(barRect.left, origin.x());
     EXPECT_EQ(barRect.right - barRect.left, client.right);
     EXPECT_EQ(barRect.bottom, origin.y() + client.bottom);

@@ -43,7 +43,7 @@ Seen HelpAndClose(GameWindow& game, QWidget* target, Qt::Key closeKey) {
         if (about == nullptr) {
             return;
         }
-        seen.ownerDisabled = !GameWindow::WidgetOf(game.Frame().m_hWnd)->isEnabled();
+        seen.ownerDisabled = !GameWindow::WidgetOf(game.Frame().hwnd)->isEnabled();
         about->repaint();
         if (const QImage* backing = BackingImage(*about)) {
             seen.notOpaque = NotOpaquePixels(*backing);
@@ -70,8 +70,8 @@ TEST(AboutBox, F1OpensItFromTheViewAndFromAButton) {
         Qt::Key closeKey;
     };
     const Case cases[] = {
-        {"view, Esc", game.View().m_hWnd, Qt::Key_Escape},
-        {"view, Enter", game.View().m_hWnd, Qt::Key_Return},
+        {"view, Esc", game.View().hwnd, Qt::Key_Escape},
+        {"view, Enter", game.View().hwnd, Qt::Key_Return},
         {"Start button, Esc", game.Controls().startButton, Qt::Key_Escape},
         {"Grid box, Enter", game.Controls().gridCheck, Qt::Key_Return},
     };
@@ -86,7 +86,7 @@ TEST(AboutBox, F1OpensItFromTheViewAndFromAButton) {
         EXPECT_EQ(seen.aboutBoxes, 1);
         EXPECT_EQ(seen.notOpaque, 0) << "its icon and texts reach the desktop opaque";
         EXPECT_EQ(ShownAboutBox(), nullptr);
-        EXPECT_TRUE(GameWindow::WidgetOf(game.Frame().m_hWnd)->isEnabled());
+        EXPECT_TRUE(GameWindow::WidgetOf(game.Frame().hwnd)->isEnabled());
     }
 }
 
@@ -104,7 +104,7 @@ TEST(AboutBox, AGameGoesOnWhileItIsOpen) {
         }
     });
     closer.start(1400);
-    QTest::keyClick(GameWindow::WidgetOf(game.View().m_hWnd), Qt::Key_F1);
+    QTest::keyClick(GameWindow::WidgetOf(game.View().hwnd), Qt::Key_F1);
     EXPECT_TRUE(brickArrived) << "the play timer kept ticking in the About box's loop";
     EXPECT_TRUE(game.Play().IsRunning());
     EXPECT_EQ(ShownAboutBox(), nullptr);
@@ -114,7 +114,7 @@ TEST(AboutBox, AGameGoesOnWhileItIsOpen) {
 // compact font: every text shows whole, on the lines its control gives it.
 TEST(AboutBox, EveryTextShowsWhole) {
     GameWindow game;
-    SetFocus(game.View().m_hWnd);
+    SetFocus(game.View().hwnd);
     GameWindow::Pump(20);
     QStringList cut;
     int texts = 0;
@@ -143,7 +143,7 @@ TEST(AboutBox, EveryTextShowsWhole) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     closer.start(200);
-    QTest::keyClick(GameWindow::WidgetOf(game.View().m_hWnd), Qt::Key_F1);
+    QTest::keyClick(GameWindow::WidgetOf(game.View().hwnd), Qt::Key_F1);
     EXPECT_GE(texts, 1);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
 }

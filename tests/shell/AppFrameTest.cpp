@@ -20,7 +20,7 @@ TEST(AppFrame, IsSizedForTheWellAndCentredOnTheWorkArea) {
     RECT bar{};
     GetWindowRect(game.Frame().StatusBar(), &bar);
     RECT view{};
-    GetClientRect(game.View().m_hWnd, &view);
+    GetClientRect(game.View().hwnd, &view);
     // The status bar's height is not added to the frame: the well loses it.
     EXPECT_EQ(view.right, 400);
     EXPECT_EQ(view.bottom, 640 - (bar.bottom - bar.top));
@@ -30,7 +30,7 @@ TEST(AppFrame, IsSizedForTheWellAndCentredOnTheWorkArea) {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     RECT frame{};
-    GetWindowRect(game.Frame().m_hWnd, &frame);
+    GetWindowRect(game.Frame().hwnd, &frame);
     EXPECT_NEAR((frame.left + frame.right) / 2, (area.left + area.right) / 2, 1);
     EXPECT_NEAR((frame.top + frame.bottom) / 2, (area.top + area.bottom) / 2, 1);
 }
@@ -44,7 +44,7 @@ TEST(AppFrame, ANormalCloseExitsWithZero) {
 
 TEST(AppFrame, SystemMenuHelpLinesShowInTheStatusBar) {
     GameWindow game;
-    HWND frame = game.Frame().m_hWnd;
+    HWND frame = game.Frame().hwnd;
     HWND bar = game.Frame().StatusBar();
     constexpr WORD SystemMenuItem = 0x2000;
     struct Case {

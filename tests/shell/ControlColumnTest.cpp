@@ -25,7 +25,7 @@ void ExpectColumn(GameWindow& game, const ColumnState& want) {
     EXPECT_EQ(GameWindow::Visible(c.pauseButton), want.pause);
     EXPECT_EQ(GameWindow::Visible(c.continueButton), want.resume);
     EXPECT_EQ(GameWindow::Visible(c.nextLabel), want.preview);
-    EXPECT_EQ(GameWindow::Visible(game.Main().Preview().m_hWnd), want.preview);
+    EXPECT_EQ(GameWindow::Visible(game.Main().Preview().hwnd), want.preview);
 }
 
 // A window that shows only its background: every pixel of its client area has one colour.
@@ -59,7 +59,7 @@ TEST(ControlColumn, ShowsTheEnglishDefaultsAfterStartUp) {
     EXPECT_TRUE(GameWindow::Checked(c.showNextCheck));
     ExpectColumn(game, {true, false, false, false, true});
     EXPECT_EQ(game.Main().Preview().PreviewSource(), nullptr);
-    EXPECT_TRUE(ShowsOneColour(game.Main().Preview().m_hWnd));
+    EXPECT_TRUE(ShowsOneColour(game.Main().Preview().hwnd));
     EXPECT_EQ(StatusBarText(game), u"Ready");
 
     // Top to bottom: Start, the three options, the score, Next and the preview below it.
@@ -69,7 +69,7 @@ TEST(ControlColumn, ShowsTheEnglishDefaultsAfterStartUp) {
                           c.showNextCheck,
                           c.scoreLabel,
                           c.nextLabel,
-                          game.Main().Preview().m_hWnd};
+                          game.Main().Preview().hwnd};
     for (std::size_t i = 1; i < std::size(order); ++i) {
         EXPECT_LT(GameWindow::RectInParent(order[i - 1]).top,
                   GameWindow::RectInParent(order[i]).top);
@@ -133,12 +133,12 @@ TEST(ControlColumn, GameOverResetsTheButtonsAndClearsThePreview) {
     game.BlockEntryColumn();
     ASSERT_TRUE(GameWindow::WaitUntil([&] { return game.Play().IsBrickVisible(); }, 3000));
     GameWindow::Pump(20);
-    EXPECT_FALSE(ShowsOneColour(game.Main().Preview().m_hWnd)) << "the next brick is shown";
+    EXPECT_FALSE(ShowsOneColour(game.Main().Preview().hwnd)) << "the next brick is shown";
     ASSERT_TRUE(GameWindow::WaitUntil([&] { return !game.Play().IsRunning(); }, 3000));
     GameWindow::Pump(50);
     ExpectColumn(game, {true, false, false, false, true});
     EXPECT_EQ(game.Main().Preview().PreviewSource(), nullptr);
-    EXPECT_TRUE(ShowsOneColour(game.Main().Preview().m_hWnd));
+    EXPECT_TRUE(ShowsOneColour(game.Main().Preview().hwnd));
     // Game over is not a command: the status bar keeps naming the last one.
     EXPECT_EQ(StatusBarText(game), u"Start");
 }
@@ -184,7 +184,7 @@ TEST(ControlColumn, ScoreLabelFollowsRemovalsAndStartsEveryGameAtZero) {
 
 TEST(ControlColumn, LaysOutA600By700MainWindow) {
     GameWindow game;
-    HWND main = game.Main().m_hWnd;
+    HWND main = game.Main().hwnd;
     RECT outer{};
     RECT client{};
     GetWindowRect(main, &outer);
@@ -201,7 +201,7 @@ TEST(ControlColumn, LaysOutA600By700MainWindow) {
         RECT rect;
     };
     const Expected cases[] = {
-        {"GameView", game.View().m_hWnd, {15, 15, 482, 685}},
+        {"GameView", game.View().hwnd, {15, 15, 482, 685}},
         {"StartButton", c.startButton, {497, 15, 585, 40}},
         {"CancelButton", c.cancelButton, {497, 15, 585, 40}},
         {"PauseButton", c.pauseButton, {497, 55, 585, 80}},
@@ -211,7 +211,7 @@ TEST(ControlColumn, LaysOutA600By700MainWindow) {
         {"ShowNextCheck", c.showNextCheck, {497, 175, 585, 200}},
         {"ScoreLabel", c.scoreLabel, {497, 215, 585, 240}},
         {"NextLabel", c.nextLabel, {497, 255, 585, 280}},
-        {"NextBrickWindow", game.Main().Preview().m_hWnd, {497, 281, 585, 369}},
+        {"NextBrickWindow", game.Main().Preview().hwnd, {497, 281, 585, 369}},
     };
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.name);
@@ -228,5 +228,5 @@ TEST(ControlColumn, LaysOutA600By700MainWindow) {
     // A minimised size moves nothing.
     SendMessageW(main, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(300, 300));
     EXPECT_EQ(GameWindow::RectInParent(c.startButton).left, 497);
-    EXPECT_EQ(GameWindow::RectInParent(game.View().m_hWnd).right, 482);
+    EXPECT_EQ(GameWindow::RectInParent(game.View().hwnd).right, 482);
 }

@@ -87,7 +87,7 @@ TEST(DesktopKeys, CtrlQClosesTheGameAsItsCloseButtonDoes) {
     GameWindow game;
     GameWindow::Click(game.Controls().startButton);
     ASSERT_TRUE(game.WaitForFallingBrick());
-    HWND frame = game.Frame().m_hWnd;
+    HWND frame = game.Frame().hwnd;
     Press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(GameWindow::WaitUntil([&] { return !IsWindow(frame); }, 2000));
     EXPECT_EQ(game.CloseAndRunLoop(), 0);
@@ -96,7 +96,7 @@ TEST(DesktopKeys, CtrlQClosesTheGameAsItsCloseButtonDoes) {
 TEST(DesktopKeys, TabGoesRoundTheWellAndTheShownControlsAndSpacePressesOrSwitches) {
     GameWindow game;
     const auto& c = game.Controls();
-    HWND well = game.View().m_hWnd;
+    HWND well = game.View().hwnd;
     FocusOn(well);
     struct Step {
         const char* label;

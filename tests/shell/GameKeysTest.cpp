@@ -49,7 +49,7 @@ TEST(GameKeys, ArrowsAndSpaceMoveTheBrickOnTheScreen) {
     GameWindow game;
     GameWindow::Click(game.Controls().startButton);
     ASSERT_TRUE(game.WaitForFallingBrick());
-    ASSERT_EQ(QApplication::focusWidget(), GameWindow::WidgetOf(game.View().m_hWnd));
+    ASSERT_EQ(QApplication::focusWidget(), GameWindow::WidgetOf(game.View().hwnd));
     game.BoardForSetup().SetCurrentColours(1, 2, 3);
 
     struct Press {
@@ -94,13 +94,13 @@ TEST(GameKeys, ArrowsAndSpaceMoveTheBrickOnTheScreen) {
 
 TEST(GameKeys, KeysWithNoGameRunningChangeNothing) {
     GameWindow game;
-    GameWindow::WidgetOf(game.View().m_hWnd)->setFocus();
+    GameWindow::WidgetOf(game.View().hwnd)->setFocus();
     GameWindow::Pump(20);
-    const QImage before = GameWindow::ClientPicture(game.View().m_hWnd);
+    const QImage before = GameWindow::ClientPicture(game.View().hwnd);
     for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space}) {
         GameWindow::PressKey(key);
     }
     GameWindow::Pump(20);
-    EXPECT_EQ(GameWindow::ClientPicture(game.View().m_hWnd), before);
+    EXPECT_EQ(GameWindow::ClientPicture(game.View().hwnd), before);
     EXPECT_FALSE(game.Play().IsRunning());
 }

@@ -130,12 +130,12 @@ TEST_F(GamepadTest, AWholeGameFromTheControllerAlone) {
 TEST_F(GamepadTest, ButtonsReachTheFocusedWindowAsKeyDowns) {
     ASSERT_TRUE(PlugIn()) << "no virtual controller";
     RecordingWindow focused;
-    ASSERT_NE(focused.Create(TestWindowClass(), game->Main().m_hWnd, RECT{0, 0, 20, 20}, u"",
+    ASSERT_NE(focused.Create(TestWindowClass(), game->Main().hwnd, RECT{0, 0, 20, 20}, u"",
                              WS_CHILD | WS_VISIBLE, 0, 900),
               nullptr);
-    SetFocus(focused.m_hWnd);
+    SetFocus(focused.hwnd);
     GameWindow::Pump(20);
-    ASSERT_EQ(GetFocus(), focused.m_hWnd);
+    ASSERT_EQ(GetFocus(), focused.hwnd);
 
     const struct {
         const char* name;
@@ -223,7 +223,7 @@ TEST_F(GamepadTest, AWindowThePlayerIsNotLookingAtIgnoresTheController) {
     EXPECT_TRUE(GameWindow::Visible(game->Controls().startButton));
 
     other.hide();
-    QWidget* frame = GameWindow::WidgetOf(game->Frame().m_hWnd);
+    QWidget* frame = GameWindow::WidgetOf(game->Frame().hwnd);
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     GameWindow::Pump(50);

@@ -37,7 +37,7 @@ TEST(KoreanTexts, TheWindowsSpeakKorean) {
     EXPECT_EQ(GameWindow::TextOf(game.Frame().StatusBar()), u"시작");
     // Screen readers hear the well's state in the texts' language.
     const QAccessibleInterface* well =
-        QAccessible::queryAccessibleInterface(GameWindow::WidgetOf(game.View().m_hWnd));
+        QAccessible::queryAccessibleInterface(GameWindow::WidgetOf(game.View().hwnd));
     EXPECT_EQ(well->text(QAccessible::Name), QString::fromUtf8("벨크 조브렐 1.0"));
     EXPECT_EQ(well->text(QAccessible::Description).toStdString(), "게임 진행 중, 점수: 0, 레벨 1");
     ASSERT_TRUE(game.WaitForFallingBrick());

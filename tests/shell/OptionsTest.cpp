@@ -9,17 +9,17 @@ namespace {
 
 bool PreviewShown(GameWindow& game) {
     return GameWindow::Visible(game.Controls().nextLabel) &&
-           GameWindow::Visible(game.Main().Preview().m_hWnd);
+           GameWindow::Visible(game.Main().Preview().hwnd);
 }
 
 bool PreviewHidden(GameWindow& game) {
     return !GameWindow::Visible(game.Controls().nextLabel) &&
-           !GameWindow::Visible(game.Main().Preview().m_hWnd);
+           !GameWindow::Visible(game.Main().Preview().hwnd);
 }
 
 // The grid tile's tick: black on rows 17 to 22 of the tile, at x = 19 and 20.
 QRgb GridTickPixel(GameWindow& game, int column, int row) {
-    const QImage picture = GameWindow::ClientPicture(game.View().m_hWnd);
+    const QImage picture = GameWindow::ClientPicture(game.View().hwnd);
     const int x = (40 * column + 19) * picture.width() / 400;
     const int y = (40 * row + 20) * picture.height() / 640;
     return picture.pixel(x, y) & 0xFFFFFFu;
@@ -41,7 +41,7 @@ TEST(Options, ShowNextBrickAroundStartAndCancel) {
     GameWindow::Click(c.showNextCheck);
     EXPECT_TRUE(PreviewShown(game));
     EXPECT_NE(game.Main().Preview().PreviewSource(), nullptr);
-    const QImage preview = GameWindow::ClientPicture(game.Main().Preview().m_hWnd);
+    const QImage preview = GameWindow::ClientPicture(game.Main().Preview().hwnd);
     const QRgb middle = preview.pixel(preview.width() / 2, preview.height() / 2) & 0xFFFFFFu;
     EXPECT_EQ(middle, FillColour(game.Play().GetBoard().GetNextBrick().cells[1].colour));
 

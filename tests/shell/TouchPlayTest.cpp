@@ -56,8 +56,8 @@ TEST(TouchPlay, TapsAndSwipesOnTheWellPlayTheBrick) {
 
     Board& board = game.BoardForSetup();
     board.SetCurrentColours(1, 2, 3);
-    QWidget* well = GameWindow::WidgetOf(game.View().m_hWnd);
-    const QPoint centre = Centre(game.View().m_hWnd);
+    QWidget* well = GameWindow::WidgetOf(game.View().hwnd);
+    const QPoint centre = Centre(game.View().hwnd);
     const int cell = well->width() / 10;
     Tap(well, centre);
     const Brick& brick = board.GetCurrentBrick();

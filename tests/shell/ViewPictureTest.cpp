@@ -48,7 +48,7 @@ const Bitmap& Selected(HDC context) {
 // pixels, never scaled a second time.
 TEST(ViewPicture, WellAndPreviewAreStretchedToDevicePixels) {
     GameWindow game;
-    const double scale = GameWindow::WidgetOf(game.View().m_hWnd)->devicePixelRatioF();
+    const double scale = GameWindow::WidgetOf(game.View().hwnd)->devicePixelRatioF();
     if (const char* forced = std::getenv("QT_SCALE_FACTOR")) {
         EXPECT_DOUBLE_EQ(scale, std::atof(forced));
     }
@@ -57,13 +57,13 @@ TEST(ViewPicture, WellAndPreviewAreStretchedToDevicePixels) {
     GameWindow::Pump(20);
 
     RECT client{};
-    GetClientRect(game.View().m_hWnd, &client);
-    const QImage well = GameWindow::ClientPicture(game.View().m_hWnd);
+    GetClientRect(game.View().hwnd, &client);
+    const QImage well = GameWindow::ClientPicture(game.View().hwnd);
     ASSERT_EQ(well.width(), std::lround(client.right * scale));
     ASSERT_EQ(well.height(), std::lround(client.bottom * scale));
     EXPECT_EQ(MismatchesAgainst(Selected(game.View().Surfaces().SceneContext()), well, false), 0);
 
-    HWND preview = game.Main().Preview().m_hWnd;
+    HWND preview = game.Main().Preview().hwnd;
     GetClientRect(preview, &client);
     EXPECT_EQ(client.right, 86);
     const QImage next = GameWindow::ClientPicture(preview);
@@ -86,15 +86,15 @@ TEST(ViewPicture, RepaintsOfTheChangesShowWhatAWholeRepaintShows) {
     // The key's picture is on the screen when the key returns, with that of every tick before it.
     GameWindow::PressKey(Qt::Key_Up);
 
-    QWidget* view = GameWindow::WidgetOf(game.View().m_hWnd);
+    QWidget* view = GameWindow::WidgetOf(game.View().hwnd);
     QWidget* top = view->window();
     const QImage* backing = BackingImage(*top);
     ASSERT_NE(backing, nullptr) << "a raster backing store";
     const double scale = top->devicePixelRatioF();
     RECT outer{};
     RECT client{};
-    GetWindowRect(game.View().m_hWnd, &outer);
-    GetClientRect(game.View().m_hWnd, &client);
+    GetWindowRect(game.View().hwnd, &outer);
+    GetClientRect(game.View().hwnd, &client);
     const int edge = ((outer.right - outer.left) - client.right) / 2;
     const QPoint origin = view->mapTo(top, QPoint(edge, edge));
     const QImage shown = backing->copy(static_cast<int>(std::lround(origin.x() * scale)),
@@ -114,9 +114,9 @@ TEST(ViewPicture, TargetSizeFollowsTheViewsMoves) {
     view.MoveView({20, 20, 222, 342}, true);
     EXPECT_EQ(view.GetTargetSize().cx, 202);
     EXPECT_EQ(view.GetTargetSize().cy, 322);
-    SendMessageW(view.m_hWnd, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(10, 10));
+    SendMessageW(view.hwnd, WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(10, 10));
     EXPECT_EQ(view.GetTargetSize().cx, 202);
-    SendMessageW(view.m_hWnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(300, 500));
+    SendMessageW(view.hwnd, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(300, 500));
     EXPECT_EQ(view.GetTargetSize().cx, 300);
     EXPECT_EQ(view.GetTargetSize().cy, 500);
 }
@@ -130,7 +130,7 @@ TEST(ViewPicture, TheWholeWindowReachesTheDesktopOpaque) {
     ASSERT_TRUE(game.WaitForFallingBrick());
     GameWindow::Pump(20);
 
-    QWidget* top = GameWindow::WidgetOf(game.Frame().m_hWnd)->window();
+    QWidget* top = GameWindow::WidgetOf(game.Frame().hwnd)->window();
     const QImage* backing = BackingImage(*top);
     ASSERT_NE(backing, nullptr) << "a raster backing store";
     ASSERT_EQ(backing->format(), QImage::Format_RGB32);

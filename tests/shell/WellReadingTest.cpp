@@ -25,7 +25,7 @@ std::string Text(HWND window, QAccessible::Text text) {
 
 std::string WellDescription(GameWindow& game) {
     GameWindow::Pump(20);
-    return Text(game.View().m_hWnd, QAccessible::Description);
+    return Text(game.View().hwnd, QAccessible::Description);
 }
 
 bool DescriptionBecomes(GameWindow& game, const std::string& expected) {
@@ -53,17 +53,17 @@ TEST(WellReading, WhatHasTheKeyboardAtStartUpReadsAsTheGameAndTellsTheWell) {
     QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(focus);
     EXPECT_EQ(focused->text(QAccessible::Name).toStdString(), "Velk Zobrel 1.0");
     EXPECT_EQ(focused->text(QAccessible::Description).toStdString(), "No game running, Score: 0");
-    EXPECT_EQ(Text(game.Main().m_hWnd, QAccessible::Name), "Velk Zobrel 1.0");
+    EXPECT_EQ(Text(game.Main().hwnd, QAccessible::Name), "Velk Zobrel 1.0");
 }
 
 TEST(WellReading, TheWellTellsTheGameTheScoreTheLevelAndBothBricks) {
     GameWindow game;
     const auto& c = game.Controls();
-    QAccessibleInterface* well = Read(game.View().m_hWnd);
+    QAccessibleInterface* well = Read(game.View().hwnd);
     EXPECT_EQ(well->role(), QAccessible::Canvas);
-    EXPECT_EQ(Text(game.View().m_hWnd, QAccessible::Name), "Velk Zobrel 1.0");
-    EXPECT_EQ(Text(game.Main().Preview().m_hWnd, QAccessible::Name), "Next");
-    EXPECT_EQ(Read(game.Frame().m_hWnd)->role(), QAccessible::Window);
+    EXPECT_EQ(Text(game.View().hwnd, QAccessible::Name), "Velk Zobrel 1.0");
+    EXPECT_EQ(Text(game.Main().Preview().hwnd, QAccessible::Name), "Next");
+    EXPECT_EQ(Read(game.Frame().hwnd)->role(), QAccessible::Window);
     EXPECT_EQ(WellDescription(game), "No game running, Score: 0");
 
     GameWindow::Click(c.startButton);
@@ -87,7 +87,7 @@ TEST(WellReading, TheWellTellsTheGameTheScoreTheLevelAndBothBricks) {
               "Game running, Score: 0, level 1, brick yellow, blue, red in column 3");
     GameWindow::Click(c.showNextCheck);
     // The box took the keyboard with the click; the play keys go to the well.
-    SetFocus(game.View().m_hWnd);
+    SetFocus(game.View().hwnd);
 
     board.SetCurrentColours(7, 7, 7);
     GameWindow::PressKey(Qt::Key_Space);
@@ -100,7 +100,7 @@ TEST(WellReading, TheWellTellsTheGameTheScoreTheLevelAndBothBricks) {
     GameWindow::Click(c.continueButton);
     GameWindow::Click(c.cancelButton);
     EXPECT_EQ(WellDescription(game), "No game running, Score: 3");
-    EXPECT_EQ(Text(game.Main().m_hWnd, QAccessible::Description), "No game running, Score: 3");
+    EXPECT_EQ(Text(game.Main().hwnd, QAccessible::Description), "No game running, Score: 3");
 
     // A game that ends by itself says so until the next start.
     GameWindow::Click(c.startButton);

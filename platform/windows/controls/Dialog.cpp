@@ -359,5 +359,5 @@ HWND DialogImpl::CreateModeless(HWND parent, int templateId, LPARAM initParam) {
 }
 
 BOOL DialogImpl::EndDialog(INT_PTR result) {
-    return ::EndDialog(m_hWnd, result);
+    return ::EndDialog(hwnd, result);
 }

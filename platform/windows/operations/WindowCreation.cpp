@@ -105,7 +105,7 @@ void DestroyTree(WindowObject& window) {
                        siblings.end());
     }
     if (window.impl != nullptr) {
-        window.impl->m_hWnd = nullptr;
+        window.impl->hwnd = nullptr;
         window.impl = nullptr;
     }
     if (window.widget != nullptr) {
@@ -202,7 +202,7 @@ HWND CreateWindowFromRequest(CreateRequest request) {
 
     const HWND handle = window->handle;
     if (request.impl != nullptr) {
-        request.impl->m_hWnd = handle;
+        request.impl->hwnd = handle;
         window->impl = request.impl;
     }
     CREATESTRUCTW create;

@@ -5,22 +5,22 @@
 #include "platform/windows/operations/WindowOperations.h"
 
 WindowImpl::~WindowImpl() {
-    if (WindowObject* window = LiveWindow(m_hWnd)) {
+    if (WindowObject* window = LiveWindow(hwnd)) {
         window->impl = nullptr;
         DestroyWindow(window->handle);
     }
-    m_hWnd = nullptr;
+    hwnd = nullptr;
 }
 
 HWND WindowImpl::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
                           int width, int height, HWND parent, UINT id, void* createParam) {
-    if (className == nullptr || LiveWindow(m_hWnd) != nullptr) {
+    if (className == nullptr || LiveWindow(hwnd) != nullptr) {
         return nullptr;
     }
     HWND created = CreateWindowForImpl(exStyle, className, text, style, x, y, width, height, parent,
                                        id, createParam, this);
     if (created == nullptr) {
-        m_hWnd = nullptr;
+        hwnd = nullptr;
     }
     return created;
 }

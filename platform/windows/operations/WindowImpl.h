@@ -14,7 +14,7 @@ public:
     // Destroys the window if it still exists; its last messages then go to the default only.
     ~WindowImpl() override;
 
-    // As CreateWindowExW, for a class registered before; m_hWnd is set before WM_CREATE.
+    // As CreateWindowExW, for a class registered before; hwnd is set before WM_CREATE.
     HWND CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR text, DWORD style, int x, int y,
                   int width, int height, HWND parent, UINT id, void* createParam = nullptr);
     // The rectangle is in the parent's client coordinates (screen coordinates for top-level).

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 RecordingWindow::~RecordingWindow() {
-    if (IsWindow(m_hWnd)) {
-        DestroyWindow(m_hWnd);
+    if (IsWindow(hwnd)) {
+        DestroyWindow(hwnd);
     }
 }
 

@@ -74,7 +74,7 @@ std::u16string GameWindow::TextOf(HWND window) {
 
 std::vector<std::u16string> GameWindow::TitleAndColumnTexts() {
     const MainFrame::Controls& c = Controls();
-    std::vector<std::u16string> texts{TextOf(Frame().m_hWnd)};
+    std::vector<std::u16string> texts{TextOf(Frame().hwnd)};
     for (HWND control : {c.startButton, c.cancelButton, c.pauseButton, c.continueButton,
                          c.gridCheck, c.soundCheck, c.showNextCheck, c.scoreLabel, c.nextLabel}) {
         texts.push_back(TextOf(control));
@@ -152,7 +152,7 @@ QImage GameWindow::ClientPicture(HWND window) {
 }
 
 QRgb GameWindow::CellCentre(int column, int row) {
-    const QImage picture = ClientPicture(View().m_hWnd);
+    const QImage picture = ClientPicture(View().hwnd);
     const int x = (TileSize * column + TileSize / 2) * picture.width() / GameSurfaces::SceneWidth;
     const int y = (TileSize * row + TileSize / 2) * picture.height() / GameSurfaces::SceneHeight;
     return picture.pixel(x, y) & 0xFFFFFFu;

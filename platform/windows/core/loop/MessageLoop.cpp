@@ -25,29 +25,31 @@ MessageLoop* MessageLoop::Current() {
 
 void MessageLoop::AddIdleStep(IdleHandler* handler) {
     if (handler != nullptr) {
-        idleSteps_.push_back(handler);
+        idleSteps.push_back(handler);
     }
 }
 
 void MessageLoop::RemoveIdleStep(IdleHandler* handler) {
-    idleSteps_.erase(std::remove(idleSteps_.begin(), idleSteps_.end(), handler), idleSteps_.end());
+    idleSteps.erase(std::remove(idleSteps.begin(), idleSteps.end(), handler), idleSteps.end());
 }
 
 void MessageLoop::AddMessageFilter(MessageFilter* filter) {
     if (filter != nullptr) {
-        filters_.push_back(filter);
+        messageFilters.push_back(filter);
     }
 }
 
 void MessageLoop::RemoveMessageFilter(MessageFilter* filter) {
-    filters_.erase(std::remove(filters_.begin(), filters_.end(), filter), filters_.end());
+    messageFilters.erase(std::remove(messageFilters.begin(), messageFilters.end(), filter),
+                         messageFilters.end());
 }
 
 bool MessageLoop::RunFilters(MSG& message) {
     // A filter may remove itself while it runs.
-    const std::vector<MessageFilter*> filters = filters_;
+    const std::vector<MessageFilter*> filters = messageFilters;
     for (MessageFilter* filter : filters) {
-        if (std::find(filters_.begin(), filters_.end(), filter) != filters_.end() &&
+        if (std::find(messageFilters.begin(), messageFilters.end(), filter) !=
+                messageFilters.end() &&
             filter->PreTranslateMessage(message)) {
             return true;
         }
@@ -56,10 +58,10 @@ bool MessageLoop::RunFilters(MSG& message) {
 }
 
 bool MessageLoop::RunIdleSteps() {
-    const std::vector<IdleHandler*> steps = idleSteps_;
+    const std::vector<IdleHandler*> steps = idleSteps;
     bool more = false;
     for (IdleHandler* step : steps) {
-        if (std::find(idleSteps_.begin(), idleSteps_.end(), step) != idleSteps_.end()) {
+        if (std::find(idleSteps.begin(), idleSteps.end(), step) != idleSteps.end()) {
             more = step->OnIdle() || more;
         }
     }

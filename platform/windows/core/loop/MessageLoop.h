@@ -45,8 +45,8 @@ public:
     bool RunIdleSteps();
 
 private:
-    std::vector<IdleHandler*> idleSteps_;
-    std::vector<MessageFilter*> filters_;
+    std::vector<IdleHandler*> idleSteps;
+    std::vector<MessageFilter*> messageFilters;
 };
 
 // Ends the running loop (and any modal dialog loop inside it) once the current handler returns.

@@ -333,9 +333,9 @@ void WindowObject::Paint(QPainter& painter, const QRegion& region, bool sendPain
                                   static_cast<int>(std::floor(logical.top() * ratio))),
                            QPoint(static_cast<int>(std::ceil((logical.right() + 1) * ratio)) - 1,
                                   static_cast<int>(std::ceil((logical.bottom() + 1) * ratio)) - 1));
-        UpdateOpaqueImage(backing, device, presented_);
-        presented_.setDevicePixelRatio(ratio);
-        painter.drawImage(QPointF(border, border), presented_);
+        UpdateOpaqueImage(backing, device, presented);
+        presented.setDevicePixelRatio(ratio);
+        painter.drawImage(QPointF(border, border), presented);
     }
 }
 
@@ -366,8 +366,8 @@ HDC WindowObject::NewDeferredContext() {
             }
         };
     }
-    contexts_.push_back(std::move(context));
-    return contexts_.back().get();
+    contexts.push_back(std::move(context));
+    return contexts.back().get();
 }
 
 void WindowObject::ValidateByDefault() {
@@ -387,13 +387,13 @@ void WindowObject::ValidateByDefault() {
 }
 
 bool WindowObject::ReleaseContext(HDC context) {
-    const auto found =
-        std::find_if(contexts_.begin(), contexts_.end(),
-                     [context](const auto& owned) { return owned.get() == context; });
-    if (found == contexts_.end()) {
+    const auto found = std::find_if(contexts.begin(), contexts.end(), [context](const auto& owned) {
+        return owned.get() == context;
+    });
+    if (found == contexts.end()) {
         return false;
     }
-    contexts_.erase(found);
+    contexts.erase(found);
     return true;
 }
 
@@ -405,25 +405,25 @@ bool WindowObject::SetTimer(UINT_PTR timerId, UINT milliseconds) {
     if (qtId == 0) {
         return false;
     }
-    timers_[timerId] = qtId;
+    timers[timerId] = qtId;
     return true;
 }
 
 bool WindowObject::KillTimer(UINT_PTR timerId) {
-    const auto found = timers_.find(timerId);
-    if (found == timers_.end()) {
+    const auto found = timers.find(timerId);
+    if (found == timers.end()) {
         return false;
     }
     killTimer(found->second);
-    timers_.erase(found);
+    timers.erase(found);
     return true;
 }
 
 void WindowObject::KillAllTimers() {
-    for (const auto& [timerId, qtId] : timers_) {
+    for (const auto& [timerId, qtId] : timers) {
         killTimer(qtId);
     }
-    timers_.clear();
+    timers.clear();
 }
 
 bool WindowObject::event(QEvent* event) {
@@ -441,7 +441,7 @@ bool WindowObject::event(QEvent* event) {
 }
 
 void WindowObject::timerEvent(QTimerEvent* event) {
-    for (const auto& [timerId, qtId] : timers_) {
+    for (const auto& [timerId, qtId] : timers) {
         if (qtId == event->timerId()) {
             const UINT_PTR firing = timerId;
             NoteActivity();

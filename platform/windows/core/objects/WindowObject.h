@@ -62,7 +62,7 @@ public:
     // What the next paint is to draw, in client coordinates: empty when nothing is invalid.
     QRect InvalidArea() const;
     // The client rectangle in logical pixels.
-    QRect ClientRect() const { return QRect(QPoint(0, 0), ClientSize()); }
+    QRect ClientRect() const { return {QPoint(0, 0), ClientSize()}; }
     // A backing image, once made, follows the client size in device pixels.
     void UpdateBacking();
     // Makes the backing image, filled with the colour the window shows so far.
@@ -169,10 +169,10 @@ private:
         ~BusyScope();
     };
 
-    std::list<std::unique_ptr<DeviceContext>> contexts_;
+    std::list<std::unique_ptr<DeviceContext>> contexts;
     // The backing image as it was last handed to Qt, opaque.
-    QImage presented_;
-    std::map<UINT_PTR, int> timers_; // window timer id -> Qt timer id
+    QImage presented;
+    std::map<UINT_PTR, int> timers; // window timer id -> Qt timer id
 };
 
 // Limits drawing through the context to the device pixels that the client rectangle covers,

@@ -6,7 +6,7 @@
 #include <QPainter>
 
 WindowWidget::WindowWidget(WindowObject& window, QWidget* parent)
-    : QWidget(parent), window_(window) {
+    : QWidget(parent), windowObject(window) {
     // The window paints every pixel itself from its backing image.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
@@ -14,5 +14,5 @@ WindowWidget::WindowWidget(WindowObject& window, QWidget* parent)
 
 void WindowWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    window_.Paint(painter, event->region(), !presentOnly);
+    windowObject.Paint(painter, event->region(), !presentOnly);
 }

@@ -18,5 +18,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    WindowObject& window_;
+    WindowObject& windowObject;
 };

@@ -72,9 +72,9 @@ private:
     void ToolkitDialogEnding(QObject* closing, bool hidden);
     void Replay();
 
-    bool replayPosted_ = false;
+    bool replayPosted = false;
     // The held key being delivered now, which passes the hold.
-    const QEvent* replaying_ = nullptr;
+    const QEvent* replayingKey = nullptr;
     // A key the toolkit delivers to a window goes on to that window's focus, the key's first
     // receiver among the widgets, even where no widget has the application's focus yet.
     const QEvent* keyOfWindow = nullptr;
@@ -185,7 +185,7 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
             const bool firstReceiver =
                 watched == focus || fromItsWindow ||
                 (focus == nullptr && static_cast<QWidget*>(watched)->isWindow());
-            if (firstReceiver && event != replaying_ && Holding()) {
+            if (firstReceiver && event != replayingKey && Holding()) {
                 heldKeys.emplace_back(event->clone());
                 return true;
             }
@@ -397,15 +397,15 @@ void InputRouter::EndToolkitDialogEnding() {
 }
 
 void InputRouter::PostReplay() {
-    if (!replayPosted_) {
-        replayPosted_ = true;
+    if (!replayPosted) {
+        replayPosted = true;
         QMetaObject::invokeMethod(
             this, [this] { Replay(); }, Qt::QueuedConnection);
     }
 }
 
 void InputRouter::Replay() {
-    replayPosted_ = false;
+    replayPosted = false;
     // A key held again as it is delivered waits for the next replay.
     for (std::size_t count = heldKeys.size(); count > 0 && holds == 0 && !heldKeys.empty();
          --count) {
@@ -415,10 +415,10 @@ void InputRouter::Replay() {
         if (receiver == nullptr) {
             continue;
         }
-        const QEvent* outer = replaying_;
-        replaying_ = key.get();
+        const QEvent* outer = replayingKey;
+        replayingKey = key.get();
         QCoreApplication::sendEvent(receiver, key.get());
-        replaying_ = outer;
+        replayingKey = outer;
     }
 }
 
@@ -459,12 +459,12 @@ void ReturnKeyboardTo(QWidget* window) {
 }
 
 ForeignModalScope::ForeignModalScope(QWidget* opener)
-    : opener_(opener != nullptr ? opener->window() : QApplication::activeWindow()) {
+    : openerWindow(opener != nullptr ? opener->window() : QApplication::activeWindow()) {
     auto& system = WindowSystem::Instance();
     system.modalDialogs.push_back(nullptr);
     InstallInputHook();
     if (auto* router = static_cast<InputRouter*>(system.inputRouter.get())) {
-        router->toolkitDialogOpeners.emplace_back(opener_);
+        router->toolkitDialogOpeners.emplace_back(openerWindow);
     }
 }
 
@@ -480,7 +480,7 @@ ForeignModalScope::~ForeignModalScope() {
     // already gone, and leave the focus nowhere. A dialog of the toolkit's still open below
     // keeps it.
     if (QApplication::activeModalWidget() == nullptr) {
-        ReturnKeyboardTo(opener_);
+        ReturnKeyboardTo(openerWindow);
     }
     if (auto* router = static_cast<InputRouter*>(system.inputRouter.get())) {
         router->toolkitDialogOpeners.pop_back();

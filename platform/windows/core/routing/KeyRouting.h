@@ -41,7 +41,7 @@ public:
     ~ForeignModalScope();
 
 private:
-    QPointer<QWidget> opener_;
+    QPointer<QWidget> openerWindow;
 };
 
 // Builds the message a key press makes: the virtual-key code and the repeat bit. A layout that

@@ -16,5 +16,5 @@ public:
     virtual LRESULT ProcessMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) = 0;
 
     // Null when no window exists (before creation and after WM_DESTROY has been handled).
-    HWND m_hWnd = nullptr;
+    HWND hwnd = nullptr;
 };

@@ -16,16 +16,16 @@ std::uintptr_t ValueOf(HWND handle) {
 
 HWND WindowTable::Add(WindowObject& window) {
     std::size_t index = 0;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else if (slots_.size() <= IndexMask) {
-        index = slots_.size();
-        slots_.emplace_back();
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else if (windowSlots.size() <= IndexMask) {
+        index = windowSlots.size();
+        windowSlots.emplace_back();
     } else {
         return nullptr;
     }
-    Slot& slot = slots_[index];
+    Slot& slot = windowSlots[index];
     // Generations start at one, so that no handle is null.
     ++slot.generation;
     slot.window = &window;
@@ -35,10 +35,10 @@ HWND WindowTable::Add(WindowObject& window) {
 WindowObject* WindowTable::Find(HWND handle) const {
     const std::uintptr_t value = ValueOf(handle);
     const std::size_t index = value & IndexMask;
-    if (handle == nullptr || index >= slots_.size()) {
+    if (handle == nullptr || index >= windowSlots.size()) {
         return nullptr;
     }
-    const Slot& slot = slots_[index];
+    const Slot& slot = windowSlots[index];
     return slot.window != nullptr && slot.generation == value >> IndexBits ? slot.window : nullptr;
 }
 
@@ -47,16 +47,16 @@ void WindowTable::Remove(HWND handle) {
         return;
     }
     const std::size_t index = SlotOf(handle);
-    Slot& slot = slots_[index];
+    Slot& slot = windowSlots[index];
     slot.window = nullptr;
     if (slot.generation < LastGeneration) {
-        free_.push_back(index);
+        freeSlots.push_back(index);
     }
 }
 
 std::vector<WindowObject*> WindowTable::Windows() const {
     std::vector<WindowObject*> windows;
-    for (const Slot& slot : slots_) {
+    for (const Slot& slot : windowSlots) {
         if (slot.window != nullptr) {
             windows.push_back(slot.window);
         }

@@ -33,7 +33,7 @@ private:
         WindowObject* window = nullptr;
         std::uintptr_t generation = 0;
     };
-    std::vector<Slot> slots_;
+    std::vector<Slot> windowSlots;
     // Freed slots, the last freed taken first.
-    std::vector<std::size_t> free_;
+    std::vector<std::size_t> freeSlots;
 };
