@@ -321,17 +321,26 @@ bool TableHasPackTexts(const TextTable& table) {
     return table[TextId::Error] == TypicalValues.back();
 }
 
+// The game's start-up: the table of texts from the pack, with the pack's texts in it.
+bool StartUpReadsPack(const std::u16string& path) {
+    return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path));
+}
+
+// The editor's Open: all eleven fields from one reading of the pack.
+bool EditorOpenReadsPack(const std::u16string& path) {
+    const auto values = ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, path);
+    return values.back() == TypicalValues.back();
+}
+
 void LoadTextTableFromTypicalPack(benchmark::State& state) {
     const std::u16string path = TypicalPack().u16string();
-    AgainstOneRead(state, TypicalPack(),
-                   [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
+    AgainstOneRead(state, TypicalPack(), [&] { return StartUpReadsPack(path); });
 }
 BENCHMARK(LoadTextTableFromTypicalPack)->UseManualTime();
 
 void LoadTextTableFromLargePack(benchmark::State& state) {
     const std::u16string path = PackArg(state).u16string();
-    AgainstOneRead(state, PackArg(state),
-                   [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
+    AgainstOneRead(state, PackArg(state), [&] { return StartUpReadsPack(path); });
 }
 BENCHMARK(LoadTextTableFromLargePack)->Apply(LargePacks);
 
@@ -354,27 +363,19 @@ void CrowdedPacks(benchmark::internal::Benchmark* bench) {
 // must pass over: each line costs what finding its end costs, give or take.
 void LoadTextTableFromCrowdedPack(benchmark::State& state) {
     const std::u16string path = CrowdedArg(state).u16string();
-    AgainstLineEnds(state, CrowdedArg(state),
-                    [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
+    AgainstLineEnds(state, CrowdedArg(state), [&] { return StartUpReadsPack(path); });
 }
 BENCHMARK(LoadTextTableFromCrowdedPack)->Apply(CrowdedPacks);
 
 void EditorOpenOfCrowdedPack(benchmark::State& state) {
     const std::u16string path = CrowdedArg(state).u16string();
-    AgainstLineEnds(state, CrowdedArg(state), [&] {
-        const auto values = ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, path);
-        return values.back() == TypicalValues.back();
-    });
+    AgainstLineEnds(state, CrowdedArg(state), [&] { return EditorOpenReadsPack(path); });
 }
 BENCHMARK(EditorOpenOfCrowdedPack)->Apply(CrowdedPacks);
 
-// The editor's Open: all eleven fields from one reading of the pack.
 void EditorOpenOfLargePack(benchmark::State& state) {
     const std::u16string path = PackArg(state).u16string();
-    AgainstOneRead(state, PackArg(state), [&] {
-        const auto values = ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, path);
-        return values.back() == TypicalValues.back();
-    });
+    AgainstOneRead(state, PackArg(state), [&] { return EditorOpenReadsPack(path); });
 }
 BENCHMARK(EditorOpenOfLargePack)->Apply(LargePacks);
 
