@@ -3,14 +3,12 @@
 // controller wiring, with it and no controller, with one connected and no game running, with
 // its window inactive, and in play. A virtual controller stands in for a real one; it is read
 // the way a real one is.
-#include "platform/windows/controls/StandardControls.h"
-#include "platform/windows/core/loop/MessageLoop.h"
+#include "bench/GameBenchApp.h"
 #include "platform/windows/core/objects/WindowObject.h"
 #include "platform/windows/core/state/Styles.h"
 #include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AppFrame.h"
-#include "shell/GameResources.h"
 #include "shell/GamepadKeys.h"
 #include "tests/platform/support/VirtualController.h"
 #include "view/GameView.h"
@@ -126,44 +124,56 @@ double WakeUpsOver3s() {
     return static_cast<double>(ContextSwitches() - before);
 }
 
-void Report(benchmark::State& state, const char* name, double wakeUps) {
-    state.counters["wakeups_per_3s"] = wakeUps;
-    summary[name] = wakeUps;
+// Reports the wake-ups over 3 s under the name in the summary.
+void MeasureWakeUps(benchmark::State& state, const char* name) {
+    for (auto _ : state) {
+        const double wakeUps = WakeUpsOver3s();
+        state.counters["wakeups_per_3s"] = wakeUps;
+        summary[name] = wakeUps;
+    }
+}
+
+// Plugs the virtual controller in, or marks the benchmark skipped where the wiring never sees it.
+bool PlugInOrSkip(benchmark::State& state, Game& game, VirtualController& pad) {
+    if (!game.PlugIn(pad)) {
+        state.SkipWithError("no virtual controller");
+        return false;
+    }
+    return true;
+}
+
+// Measures the wake-ups with a game in play, stopping the game after.
+void MeasureWakeUpsInPlay(benchmark::State& state, Game& game, const char* name) {
+    game.StartPlay();
+    MeasureWakeUps(state, name);
+    game.frame.Main().View().SetRunning(false);
 }
 
 void BM_WakeUpsWithoutGamepadWiring(benchmark::State& state) {
     Game game(false);
-    for (auto _ : state) {
-        Report(state, "no wiring", WakeUpsOver3s());
-    }
+    MeasureWakeUps(state, "no wiring");
 }
 
 void BM_WakeUpsNoController(benchmark::State& state) {
     Game game(true);
-    for (auto _ : state) {
-        Report(state, "no controller", WakeUpsOver3s());
-    }
+    MeasureWakeUps(state, "no controller");
 }
 
 void BM_WakeUpsControllerNoGame(benchmark::State& state) {
     Game game(true);
     VirtualController pad;
     const int threadsBefore = Threads();
-    if (!game.PlugIn(pad)) {
-        state.SkipWithError("no virtual controller");
+    if (!PlugInOrSkip(state, game, pad)) {
         return;
     }
     state.counters["threads_sdl_adds"] = Threads() - threadsBefore;
-    for (auto _ : state) {
-        Report(state, "controller, no game", WakeUpsOver3s());
-    }
+    MeasureWakeUps(state, "controller, no game");
 }
 
 void BM_WakeUpsControllerInactiveWindow(benchmark::State& state) {
     Game game(true);
     VirtualController pad;
-    if (!game.PlugIn(pad)) {
-        state.SkipWithError("no virtual controller");
+    if (!PlugInOrSkip(state, game, pad)) {
         return;
     }
     QWidget other;
@@ -173,32 +183,21 @@ void BM_WakeUpsControllerInactiveWindow(benchmark::State& state) {
         state.SkipWithError("the other window did not become active");
         return;
     }
-    for (auto _ : state) {
-        Report(state, "controller, window inactive", WakeUpsOver3s());
-    }
+    MeasureWakeUps(state, "controller, window inactive");
 }
 
 void BM_WakeUpsControllerInPlay(benchmark::State& state) {
     Game game(true);
     VirtualController pad;
-    if (!game.PlugIn(pad)) {
-        state.SkipWithError("no virtual controller");
+    if (!PlugInOrSkip(state, game, pad)) {
         return;
     }
-    game.StartPlay();
-    for (auto _ : state) {
-        Report(state, "controller, in play", WakeUpsOver3s());
-    }
-    game.frame.Main().View().SetRunning(false);
+    MeasureWakeUpsInPlay(state, game, "controller, in play");
 }
 
 void BM_WakeUpsKeyboardInPlay(benchmark::State& state) {
     Game game(false);
-    game.StartPlay();
-    for (auto _ : state) {
-        Report(state, "keyboard only, in play", WakeUpsOver3s());
-    }
-    game.frame.Main().View().SetRunning(false);
+    MeasureWakeUpsInPlay(state, game, "keyboard only, in play");
 }
 
 // Each iteration moves the brick one column and ends when that frame is on the screen: the
@@ -206,8 +205,7 @@ void BM_WakeUpsKeyboardInPlay(benchmark::State& state) {
 void BM_ButtonPressToFrame(benchmark::State& state) {
     Game game(true);
     VirtualController pad;
-    if (!game.PlugIn(pad)) {
-        state.SkipWithError("no virtual controller");
+    if (!PlugInOrSkip(state, game, pad)) {
         return;
     }
     game.StartPlay();
@@ -246,12 +244,7 @@ BENCHMARK(BM_WakeUpsControllerInPlay)->Iterations(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_ButtonPressToFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    QApplication application(argc, argv);
-    RegisterStandardControls();
-    RegisterGameResources();
-    MessageLoop loop;
+    const GameBenchApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,14 +10,12 @@
 // and the minimal program beside them. Neither program loads SDL before its first sound, so the
 // minimal program loads none either. The summary's ratios come from rounds that run the three
 // alternately, as medians.
-#include "platform/windows/controls/StandardControls.h"
-#include "platform/windows/core/loop/MessageLoop.h"
+#include "bench/GameBenchApp.h"
 #include "platform/windows/core/objects/WindowObject.h"
 #include "platform/windows/core/state/Styles.h"
 #include "platform/windows/operations/WindowOperations.h"
 #include "play/PlayControl.h"
 #include "shell/AppFrame.h"
-#include "shell/GameResources.h"
 #include "view/GameView.h"
 
 #include <QApplication>
@@ -379,12 +377,7 @@ void BM_KeyPressToFrame(benchmark::State& state) {
 BENCHMARK(BM_KeyPressToFrame)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("SDL_AUDIODRIVER", "dummy");
-    QApplication application(argc, argv);
-    RegisterStandardControls();
-    RegisterGameResources();
-    MessageLoop loop;
+    const GameBenchApp app(argc, argv);
     const VirtualDisplay server;
     if (!server.display.empty()) {
         displays.push_back({"xvfb", {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display}});

@@ -254,10 +254,11 @@ private:
     std::vector<Clock::duration> references;
 };
 
-// Times `work` on the file against the reading floor, iteration by iteration.
-template <typename Work>
-void AgainstOneRead(benchmark::State& state, const std::filesystem::path& file, Work work) {
-    std::vector<char> buffer(FileSize(file), '\1');
+// Times `work` iteration by iteration against `floor`, which runs right after it from the moment
+// the work ended and gives its own time and a reference's; a false from either skips the rest.
+template <typename Work, typename Floor>
+void AgainstFloor(benchmark::State& state, Work work, Floor floor,
+                  const char* referenceName = nullptr) {
     Timings timings;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -266,37 +267,46 @@ void AgainstOneRead(benchmark::State& state, const std::filesystem::path& file, 
             return;
         }
         const auto worked = Clock::now();
+        Clock::duration floorTime{};
+        Clock::duration referenceTime{};
+        if (!floor(worked, floorTime, referenceTime)) {
+            return;
+        }
+        timings.Add(worked - start, floorTime, referenceTime);
+        state.SetIterationTime(std::chrono::duration<double>(worked - start).count());
+    }
+    timings.Report(state, referenceName);
+}
+
+// Times `work` on the file against the reading floor, iteration by iteration.
+template <typename Work>
+void AgainstOneRead(benchmark::State& state, const std::filesystem::path& file, Work work) {
+    std::vector<char> buffer(FileSize(file), '\1');
+    const auto floor = [&](Clock::time_point worked, Clock::duration& floorTime,
+                           Clock::duration& referenceTime) {
         if (!ReadWholeFileOnce(file, buffer)) {
             state.SkipWithError("the floor's read failed");
-            return;
+            return false;
         }
         benchmark::DoNotOptimize(buffer.data());
         const auto read = Clock::now();
         benchmark::DoNotOptimize(ReadIn64KiBChunks(file));
         const auto end = Clock::now();
-        timings.Add(worked - start, read - worked, end - read);
-        state.SetIterationTime(std::chrono::duration<double>(worked - start).count());
-    }
-    timings.Report(state, "read_64k_us");
+        floorTime = read - worked;
+        referenceTime = end - read;
+        return true;
+    };
+    AgainstFloor(state, work, floor, "read_64k_us");
 }
 
 // Times `work` on the file against the floor of a reader that finds every line end.
 template <typename Work>
 void AgainstLineEnds(benchmark::State& state, const std::filesystem::path& file, Work work) {
-    Timings timings;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        if (!work()) {
-            state.SkipWithError("the work did not do what it measures");
-            return;
-        }
-        const auto worked = Clock::now();
+    AgainstFloor(state, work, [&](Clock::time_point worked, Clock::duration& floorTime, auto&) {
         benchmark::DoNotOptimize(ReadFindingLineEnds(file));
-        const auto end = Clock::now();
-        timings.Add(worked - start, end - worked);
-        state.SetIterationTime(std::chrono::duration<double>(worked - start).count());
-    }
-    timings.Report(state);
+        floorTime = Clock::now() - worked;
+        return true;
+    });
 }
 
 Encoding EncodingArg(const benchmark::State& state) {
@@ -321,17 +331,26 @@ bool TableHasPackTexts(const TextTable& table) {
     return table[TextId::Error] == TypicalValues.back();
 }
 
+// The game's start-up: the table of texts from the pack, with the pack's texts in it.
+bool StartUpReadsPack(const std::u16string& path) {
+    return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path));
+}
+
+// The editor's Open: all eleven fields from one reading of the pack.
+bool EditorOpenReadsPack(const std::u16string& path) {
+    const auto values = ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, path);
+    return values.back() == TypicalValues.back();
+}
+
 void LoadTextTableFromTypicalPack(benchmark::State& state) {
     const std::u16string path = TypicalPack().u16string();
-    AgainstOneRead(state, TypicalPack(),
-                   [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
+    AgainstOneRead(state, TypicalPack(), [&] { return StartUpReadsPack(path); });
 }
 BENCHMARK(LoadTextTableFromTypicalPack)->UseManualTime();
 
 void LoadTextTableFromLargePack(benchmark::State& state) {
     const std::u16string path = PackArg(state).u16string();
-    AgainstOneRead(state, PackArg(state),
-                   [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
+    AgainstOneRead(state, PackArg(state), [&] { return StartUpReadsPack(path); });
 }
 BENCHMARK(LoadTextTableFromLargePack)->Apply(LargePacks);
 
@@ -354,27 +373,19 @@ void CrowdedPacks(benchmark::internal::Benchmark* bench) {
 // must pass over: each line costs what finding its end costs, give or take.
 void LoadTextTableFromCrowdedPack(benchmark::State& state) {
     const std::u16string path = CrowdedArg(state).u16string();
-    AgainstLineEnds(state, CrowdedArg(state),
-                    [&] { return TableHasPackTexts(LoadTextTable(LANG_ENGLISH, path)); });
+    AgainstLineEnds(state, CrowdedArg(state), [&] { return StartUpReadsPack(path); });
 }
 BENCHMARK(LoadTextTableFromCrowdedPack)->Apply(CrowdedPacks);
 
 void EditorOpenOfCrowdedPack(benchmark::State& state) {
     const std::u16string path = CrowdedArg(state).u16string();
-    AgainstLineEnds(state, CrowdedArg(state), [&] {
-        const auto values = ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, path);
-        return values.back() == TypicalValues.back();
-    });
+    AgainstLineEnds(state, CrowdedArg(state), [&] { return EditorOpenReadsPack(path); });
 }
 BENCHMARK(EditorOpenOfCrowdedPack)->Apply(CrowdedPacks);
 
-// The editor's Open: all eleven fields from one reading of the pack.
 void EditorOpenOfLargePack(benchmark::State& state) {
     const std::u16string path = PackArg(state).u16string();
-    AgainstOneRead(state, PackArg(state), [&] {
-        const auto values = ReadProfileStrings(PackSection, PackKeys, ProfileBufferCapacity, path);
-        return values.back() == TypicalValues.back();
-    });
+    AgainstOneRead(state, PackArg(state), [&] { return EditorOpenReadsPack(path); });
 }
 BENCHMARK(EditorOpenOfLargePack)->Apply(LargePacks);
 

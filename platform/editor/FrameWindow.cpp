@@ -292,6 +292,22 @@ void TakeNaturalSize(HWND bar, QWidget& widget) {
     MoveWindow(bar, 0, 0, size.width(), size.height(), FALSE);
 }
 
+// Creates a bar window of the given class, fills its widget and gives it the widget's natural
+// size; a window whose widget did not come up is destroyed again.
+template <typename Widget, typename Fill>
+HWND CreateBar(const char16_t* className, HWND parent, DWORD style, UINT id, Fill fill) {
+    HWND bar = CreateWindowExW(0, className, u"", style | WS_CHILD, 0, 0, 0, 0, parent, id, nullptr,
+                               nullptr);
+    auto* widget = WidgetOf<Widget>(bar);
+    if (widget == nullptr) {
+        DestroyWindow(bar);
+        return nullptr;
+    }
+    fill(*widget);
+    TakeNaturalSize(bar, *widget);
+    return bar;
+}
+
 constexpr char16_t CommandBarClass[] = u"ZobrelCommandBar";
 constexpr char16_t ToolbarClass[] = u"ToolbarWindow32";
 constexpr char16_t ReBarClass[] = u"ReBarWindow32";
@@ -319,17 +335,10 @@ HWND CreateCommandBar(HWND parent, DWORD style, int menuId, int imageToolbarId, 
     if (menu == nullptr) {
         return nullptr;
     }
-    HWND bar = CreateWindowExW(0, CommandBarClass, u"", style | WS_CHILD, 0, 0, 0, 0, parent, id,
-                               nullptr, nullptr);
-    auto* widget = WidgetOf<CommandBarWidget>(bar);
-    if (widget == nullptr) {
-        DestroyWindow(bar);
-        return nullptr;
-    }
-    widget->Build(*menu,
-                  imageToolbarId != 0 ? ToolbarIcons(imageToolbarId) : std::map<WORD, QIcon>{});
-    TakeNaturalSize(bar, *widget);
-    return bar;
+    return CreateBar<CommandBarWidget>(CommandBarClass, parent, style, id, [&](auto& widget) {
+        widget.Build(*menu,
+                     imageToolbarId != 0 ? ToolbarIcons(imageToolbarId) : std::map<WORD, QIcon>{});
+    });
 }
 
 BOOL CheckCommandBarItem(HWND commandBar, WORD command, BOOL checked) {
@@ -363,16 +372,9 @@ HWND CreateToolbar(HWND parent, DWORD style, int toolbarId, UINT id) {
     if (toolbar == nullptr) {
         return nullptr;
     }
-    HWND bar = CreateWindowExW(0, ToolbarClass, u"", style | WS_CHILD, 0, 0, 0, 0, parent, id,
-                               nullptr, nullptr);
-    auto* widget = WidgetOf<ToolbarWidget>(bar);
-    if (widget == nullptr) {
-        DestroyWindow(bar);
-        return nullptr;
-    }
-    widget->Build(*toolbar, ToolbarIcons(toolbarId), (style & TBSTYLE_TOOLTIPS) != 0);
-    TakeNaturalSize(bar, *widget);
-    return bar;
+    return CreateBar<ToolbarWidget>(ToolbarClass, parent, style, id, [&](auto& widget) {
+        widget.Build(*toolbar, ToolbarIcons(toolbarId), (style & TBSTYLE_TOOLTIPS) != 0);
+    });
 }
 
 HWND CreateReBar(HWND parent, DWORD style, UINT id) {

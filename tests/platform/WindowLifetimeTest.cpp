@@ -54,6 +54,10 @@ HWND CreateFrame(RecordingWindow& window, LPCWSTR title) {
                            nullptr, 0);
 }
 
+HWND CreateChild(RecordingWindow& window, HWND parent) {
+    return window.Create(TestWindowClass(), parent, RECT{0, 0, 50, 50}, u"", WS_CHILD | WS_VISIBLE);
+}
+
 TEST(WindowLifetime, DestroyAskedAgainWhileTheWindowIsBeingDestroyedDoesNothing) {
     struct Case {
         const char* label;
@@ -65,9 +69,7 @@ TEST(WindowLifetime, DestroyAskedAgainWhileTheWindowIsBeingDestroyedDoesNothing)
         RecordingWindow parent;
         RecordingWindow child;
         ASSERT_NE(CreateFrame(parent, u"Parent"), nullptr);
-        ASSERT_NE(child.Create(TestWindowClass(), parent.hwnd, RECT{0, 0, 50, 50}, u"",
-                               WS_CHILD | WS_VISIBLE),
-                  nullptr);
+        ASSERT_NE(CreateChild(child, parent.hwnd), nullptr);
         const HWND target = parent.hwnd;
         const HWND childHandle = child.hwnd;
         RecordingWindow& asker = c.askedByChild ? child : parent;
@@ -191,9 +193,7 @@ TEST(WindowLifetime, AWindowDestroyedInsideItsOwnHandlerLivesUntilTheHandlerRetu
         RecordingWindow parent;
         RecordingWindow child;
         ASSERT_NE(CreateFrame(parent, u"Parent"), nullptr);
-        ASSERT_NE(child.Create(TestWindowClass(), parent.hwnd, RECT{0, 0, 50, 50}, u"",
-                               WS_CHILD | WS_VISIBLE),
-                  nullptr);
+        ASSERT_NE(CreateChild(child, parent.hwnd), nullptr);
         ASSERT_TRUE(ShowAndActivate(parent.hwnd));
         const HWND childHandle = child.hwnd;
         const HWND doomed = c.destroyParent ? parent.hwnd : childHandle;
