@@ -17,19 +17,32 @@ game_title='^Velk Zobrel 1\.0$'
 disc_columns() {
   convert "$1" -depth 8 txt:- | awk '
     NR > 1 {
-      split($1, at, "[,:]"); x = at[1] + 0; c = $2
-      if (c == "(75,75,201)") { if (left == "" || x < left) left = x; if (x > right) right = x }
-      else if (c ~ /^\((255,0,0|255,255,0|0,0,255|0,255,0|255,0,255)\)$/) { xs[n++] = x }
+      split($1, at, "[,:]"); x = at[1] + 0; y = at[2] + 0; c = $2
+      if (c == "(75,75,201)") {
+        if (left == "" || x < left) left = x; if (x > right) right = x
+        if (top == "" || y < top) top = y
+      }
+      else if (c ~ /^\((255,0,0|255,255,0|0,0,255|0,255,0|255,0,255)\)$/) { xs[n] = x; ys[n++] = y }
     }
     END {
       tile = (right - left + 1) / 10; inner = left + tile
-      low = 8; high = -1
+      low = 8; high = -1; upper = 0
       for (i = 0; i < n; i++) {
         column = int((xs[i] - inner) / tile)
-        if (xs[i] >= inner && column < 8) { if (column < low) low = column; if (column > high) high = column }
+        if (xs[i] >= inner && column < 8) {
+          if (column < low) low = column; if (column > high) high = column
+          if (ys[i] < top + 9 * tile) upper = 1
+        }
       }
-      if (high < 0) print "none"; else print low, high
+      if (high < 0) print "none"; else print low, high, upper
     }'
+}
+# True while a brick falls in the upper half of the well, above the two that have landed.
+brick_falling() {
+  local columns
+  import -window "$game" "$work/falling.png"
+  read -r -a columns < <(disc_columns "$work/falling.png")
+  [ "${columns[2]:-0}" = 1 ]
 }
 brick_in_well() {
   import -window "$game" "$work/well.png"
@@ -78,8 +91,10 @@ sleep 1.2
 steer Right 1 7
 
 # Keys sent with no delay after the key that closes the box all reach the game: the next brick
-# goes all the way to the left.
+# goes all the way to the left. It has to be in the well first: on a slow machine it comes in
+# more than a second after the landing.
 sleep 1.2
+wait_for brick_falling || fail "no brick came in after the second landing"
 focus "$game" || fail "the game did not take the focus"
 xdotool key F1
 appears '^About$' || fail "F1 opened no About box"
