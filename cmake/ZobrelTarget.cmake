@@ -1,15 +1,16 @@
 # Common settings for every target of the project: warnings, include root, sanitizers.
 function(zobrel_target target)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "INTERFACE_LIBRARY")
+    # Headers alone: they are compiled, with these warnings, by the targets that include them.
+    target_include_directories(${target} INTERFACE ${ZOBREL_SOURCE_ROOT})
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(ZOBREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
-  get_target_property(kind ${target} TYPE)
-  if(kind STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${ZOBREL_SOURCE_ROOT})
-  else()
-    target_include_directories(${target} PUBLIC ${ZOBREL_SOURCE_ROOT})
-  endif()
+  target_include_directories(${target} PUBLIC ${ZOBREL_SOURCE_ROOT})
 endfunction()
 
 # The two programs. The compiler's version stamp in the .comment section tells a user nothing, so

@@ -3,6 +3,7 @@
 #include "engine/Board.h"
 #include "engine/BrickMove.h"
 #include "engine/LevelRules.h"
+#include "platform/VirtualKeys.h"
 #include "play/GameSoundIds.h"
 #include "play/PlayHost.h"
 
@@ -48,13 +49,6 @@ public:
     static constexpr std::uintptr_t GameTimerId = 1;
     static constexpr std::int32_t LandingPause = 400;
     static constexpr std::int32_t CollapsePause = 200;
-
-    // Virtual-key codes of the keys the game answers.
-    static constexpr std::uint32_t VK_SPACE = 0x20;
-    static constexpr std::uint32_t VK_LEFT = 0x25;
-    static constexpr std::uint32_t VK_UP = 0x26;
-    static constexpr std::uint32_t VK_RIGHT = 0x27;
-    static constexpr std::uint32_t VK_DOWN = 0x28;
 
     // The key of each move: the one table that the keyboard, the gamepad and the benchmarks
     // share.

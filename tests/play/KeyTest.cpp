@@ -7,11 +7,11 @@
 namespace {
 
 using Calls = std::vector<std::string>;
-constexpr std::uint32_t Space = PlayControl::VK_SPACE;
-constexpr std::uint32_t Left = PlayControl::VK_LEFT;
-constexpr std::uint32_t Up = PlayControl::VK_UP;
-constexpr std::uint32_t Right = PlayControl::VK_RIGHT;
-constexpr std::uint32_t Down = PlayControl::VK_DOWN;
+constexpr std::uint32_t Space = VK_SPACE;
+constexpr std::uint32_t Left = VK_LEFT;
+constexpr std::uint32_t Up = VK_UP;
+constexpr std::uint32_t Right = VK_RIGHT;
+constexpr std::uint32_t Down = VK_DOWN;
 
 TEST_F(PlayTest, KeysMoveTheFallingBrickAndAreShownAtOnce) {
     struct Case {

@@ -19,7 +19,7 @@ void LandRemoving(PlayTest& t, std::int32_t rows) {
     }
     t.EnterBrick(7, 7, 7);
     t.host.ClearCalls();
-    t.play.OnKeyDown(PlayControl::VK_SPACE);
+    t.play.OnKeyDown(VK_SPACE);
     ASSERT_EQ(board.TopmostOccupiedRow(), 15);
 }
 
@@ -95,7 +95,7 @@ TEST_F(PlayTest, WithoutProgressionTheLevelRulesNeverRun) {
         }
         well.SetNextColours(7, 7, 7);
         fake.FireTimer();
-        plain.OnKeyDown(PlayControl::VK_SPACE);
+        plain.OnKeyDown(VK_SPACE);
     }
     ASSERT_EQ(well.GetRemovedTotal(), 7 * 94);
     EXPECT_EQ(plain.GetLevel(), 1);
@@ -105,7 +105,7 @@ TEST_F(PlayTest, WithoutProgressionTheLevelRulesNeverRun) {
     // No swap either: a landing without removal leaves its colours where they fell.
     well.SetNextColours(1, 2, 3);
     fake.FireTimer();
-    plain.OnKeyDown(PlayControl::VK_SPACE);
+    plain.OnKeyDown(VK_SPACE);
     EXPECT_EQ(PictureOf(well, 3), Joined({"...1....", "...2....", "...3...."}));
 }
 

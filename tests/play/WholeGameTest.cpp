@@ -80,16 +80,16 @@ public:
         }
         const std::int32_t column = board.GetPosition().column;
         if (column < targetColumn) {
-            return PlayControl::VK_RIGHT;
+            return VK_RIGHT;
         }
         if (column > targetColumn) {
-            return PlayControl::VK_LEFT;
+            return VK_LEFT;
         }
         if (rotations > 0) {
             --rotations;
-            return PlayControl::VK_UP;
+            return VK_UP;
         }
-        return random() % 3 == 0 ? PlayControl::VK_DOWN : PlayControl::VK_SPACE;
+        return random() % 3 == 0 ? VK_DOWN : VK_SPACE;
     }
 
     std::minstd_rand random;
@@ -130,9 +130,7 @@ private:
         return scratch.RemoveMarked();
     }
 
-    static constexpr std::uint32_t noise[] = {PlayControl::VK_LEFT,  PlayControl::VK_RIGHT,
-                                              PlayControl::VK_UP,    PlayControl::VK_DOWN,
-                                              PlayControl::VK_SPACE, 0x41};
+    static constexpr std::uint32_t noise[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_SPACE, 0x41};
     Board scratch{8, 14, 7};
     std::int32_t targetColumn = 4;
     int rotations = 0;
@@ -165,8 +163,7 @@ TEST(WholeGameTest, RandomPlayFromStartToGameOver) {
                 const std::int32_t before = CountBlocks(board);
                 const bool written = board.GetPhase() == PhaseFalling && BrickIsWritten(board);
                 const bool handled = play.OnKeyDown(key);
-                const bool mayWrite =
-                    handled && (key == PlayControl::VK_SPACE || key == PlayControl::VK_DOWN);
+                const bool mayWrite = handled && (key == VK_SPACE || key == VK_DOWN);
                 if (!mayWrite) {
                     ASSERT_EQ(CountBlocks(board), before) << "key " << key << " left a block";
                 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Types.h"
+#include "platform/VirtualKeys.h"
 
 // What a window's messages go to.
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -64,29 +65,6 @@ inline constexpr int IDNO = 7;
 
 // lParam of WM_KEYDOWN: bit 30 is set when the key was already down (an auto-repeated press).
 inline constexpr LPARAM KEY_REPEAT_BIT = LPARAM{1} << 30;
-
-inline constexpr WPARAM VK_BACK = 0x08;
-inline constexpr WPARAM VK_TAB = 0x09;
-inline constexpr WPARAM VK_RETURN = 0x0D;
-inline constexpr WPARAM VK_SHIFT = 0x10;
-inline constexpr WPARAM VK_CONTROL = 0x11;
-inline constexpr WPARAM VK_MENU = 0x12;
-inline constexpr WPARAM VK_PAUSE = 0x13;
-inline constexpr WPARAM VK_ESCAPE = 0x1B;
-inline constexpr WPARAM VK_SPACE = 0x20;
-inline constexpr WPARAM VK_PRIOR = 0x21;
-inline constexpr WPARAM VK_NEXT = 0x22;
-inline constexpr WPARAM VK_END = 0x23;
-inline constexpr WPARAM VK_HOME = 0x24;
-inline constexpr WPARAM VK_LEFT = 0x25;
-inline constexpr WPARAM VK_UP = 0x26;
-inline constexpr WPARAM VK_RIGHT = 0x27;
-inline constexpr WPARAM VK_DOWN = 0x28;
-inline constexpr WPARAM VK_INSERT = 0x2D;
-inline constexpr WPARAM VK_DELETE = 0x2E;
-// Digits and letters are their upper-case ASCII codes: '0' to '9', 'A' to 'Z'.
-inline constexpr WPARAM VK_F1 = 0x70;
-inline constexpr WPARAM VK_F12 = 0x7B;
 
 // A message as the loop hands it to message filters.
 struct MSG {
