@@ -196,9 +196,9 @@ TEST_F(WindowPaintTest, BackingImageIsInDevicePixels) {
     RECT client{};
     GetClientRect(view.hwnd, &client);
     EXPECT_EQ(client.right, 98);
-    Fill(context, Red);
     EXPECT_EQ(context->selected->width, static_cast<int>(98 * ratio));
     EXPECT_EQ(context->selected->height, static_cast<int>(98 * ratio));
+    Fill(context, Red);
     ReleaseDC(view.hwnd, context);
     // Drawn once at the device pixel ratio: the last client pixel is covered, nothing beyond.
     const QImage grabbed = LiveWindow(view.hwnd)->widget->grab().toImage();

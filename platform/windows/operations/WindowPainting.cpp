@@ -70,9 +70,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 
 HDC GetDC(HWND hwnd) {
     WindowObject* window = LiveWindow(hwnd);
-    // A context taken only as a reference (for compatible bitmaps) leaves the backing image
-    // unmade; the first drawing through it makes it, at the size the window has by then.
-    return window != nullptr && window->painted ? window->NewDeferredContext() : nullptr;
+    return window != nullptr && window->painted ? window->NewContext() : nullptr;
 }
 
 int ReleaseDC(HWND hwnd, HDC context) {
