@@ -2,14 +2,16 @@
 // smallest Qt Widgets program measured the same way in the same run (target: no slower than
 // it, and memory within 1.3 times of it), on Qt's offscreen platform and on an X server (Xvfb) of
 // the benchmark's own, where the desktop asks the programs for their window icons; the processor
-// time the programs use while idle (it should be none); and the time from a key press to the frame
-// that shows its effect.
+// time the programs use while idle (it should be none); the time from the window manager's close
+// of the main window to the process's end (target: within 1.1 times the minimal program's); and
+// the time from a key press to the frame that shows its effect.
 //
 // The start-up, memory and idle figures come from child processes: each program exactly as it
 // runs (zobrel_shell_bench_game and zobrel_shell_bench_editor, which report their first frame)
 // and the minimal program beside them. Neither program loads SDL before its first sound, so the
 // minimal program loads none either. The summary's ratios come from rounds that run the three
-// alternately, as medians.
+// alternately, as medians. The close is the window manager's own on the X server, and without
+// one the platform's close that a window manager's close arrives through (see ShellChild.h).
 #include "bench/GameBenchApp.h"
 #include "platform/windows/core/objects/WindowObject.h"
 #include "platform/windows/core/state/Styles.h"
@@ -26,7 +28,9 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -38,6 +42,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -60,20 +65,40 @@ struct ChildRun {
 struct ChildDisplay {
     std::string name;
     std::vector<std::string> environment;
+    std::string server; // the X display, empty for none
 };
-std::vector<ChildDisplay> displays = {{"offscreen", {"QT_QPA_PLATFORM=offscreen"}}};
+std::vector<ChildDisplay> displays = {{"offscreen", {"QT_QPA_PLATFORM=offscreen"}, ""}};
 
-// Runs a child process on the display with `args`, reads what it reports and its peak memory.
-ChildRun RunChild(const std::vector<std::string>& args, const ChildDisplay& display = displays[0]) {
-    ChildRun run;
+// A child process started on a display, its standard output read through `output` and, when
+// asked for, its standard input written through `input`.
+struct SpawnedChild {
+    pid_t pid = 0;
+    int output = -1;
+    int input = -1;
+    long long started = 0;
+};
+
+SpawnedChild SpawnChild(const std::vector<std::string>& args, const ChildDisplay& display,
+                        bool withInput) {
+    SpawnedChild spawned;
     int out[2];
     if (pipe(out) != 0) {
-        return run;
+        return spawned;
+    }
+    int in[2] = {-1, -1};
+    if (withInput && pipe(in) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return spawned;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (withInput) {
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+    }
     std::vector<std::string> environment = display.environment;
     environment.push_back("SDL_AUDIODRIVER=dummy");
     environment.push_back("LANG=C.UTF-8");
@@ -95,30 +120,48 @@ ChildRun RunChild(const std::vector<std::string>& args, const ChildDisplay& disp
     }
     envp.push_back(nullptr);
 
-    const long long started = MonotonicNanoseconds();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    spawned.started = MonotonicNanoseconds();
+    const int result =
+        posix_spawn(&spawned.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
-    if (spawned != 0) {
+    if (withInput) {
+        close(in[0]);
+    }
+    if (result != 0) {
         close(out[0]);
+        if (withInput) {
+            close(in[1]);
+        }
+        return SpawnedChild{};
+    }
+    spawned.output = out[0];
+    spawned.input = withInput ? in[1] : -1;
+    return spawned;
+}
+
+// Runs a child process on the display with `args`, reads what it reports and its peak memory.
+ChildRun RunChild(const std::vector<std::string>& args, const ChildDisplay& display = displays[0]) {
+    ChildRun run;
+    const SpawnedChild child = SpawnChild(args, display, false);
+    if (child.pid == 0) {
         return run;
     }
     std::string report;
     std::array<char, 256> buffer{};
     ssize_t got = 0;
-    while ((got = read(out[0], buffer.data(), buffer.size())) > 0) {
+    while ((got = read(child.output, buffer.data(), buffer.size())) > 0) {
         report.append(buffer.data(), static_cast<std::size_t>(got));
     }
-    close(out[0]);
+    close(child.output);
     int status = 0;
     rusage usage{};
-    wait4(child, &status, 0, &usage);
+    wait4(child.pid, &status, 0, &usage);
     run.peakKilobytes = usage.ru_maxrss;
     long long value = 0;
     long peak = 0;
     if (std::sscanf(report.c_str(), "frame %lld %ld", &value, &peak) >= 1) {
-        run.startupSeconds = static_cast<double>(value - started) / 1e9;
+        run.startupSeconds = static_cast<double>(value - child.started) / 1e9;
         if (peak > 0) {
             run.peakKilobytes = peak;
         }
@@ -128,6 +171,99 @@ ChildRun RunChild(const std::vector<std::string>& args, const ChildDisplay& disp
         run.ok = true;
     }
     return run;
+}
+
+// The window manager's close of a window on an X server: the WM_DELETE_WINDOW message of the
+// window's WM_PROTOCOLS, sent to the window itself.
+class WindowManagerClose {
+public:
+    explicit WindowManagerClose(const std::string& display)
+        : connection(xcb_connect(display.c_str(), nullptr)) {
+        if (xcb_connection_has_error(connection) != 0) {
+            return;
+        }
+        protocols = Atom("WM_PROTOCOLS");
+        deleteWindow = Atom("WM_DELETE_WINDOW");
+    }
+    WindowManagerClose(const WindowManagerClose&) = delete;
+    WindowManagerClose& operator=(const WindowManagerClose&) = delete;
+    ~WindowManagerClose() { xcb_disconnect(connection); }
+
+    bool Close(std::uint32_t window) const {
+        if (protocols == XCB_ATOM_NONE || deleteWindow == XCB_ATOM_NONE) {
+            return false;
+        }
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols;
+        message.data.data32[0] = deleteWindow;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        return xcb_flush(connection) > 0;
+    }
+
+private:
+    xcb_atom_t Atom(const char* name) const {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return atom;
+    }
+
+    xcb_connection_t* connection;
+    xcb_atom_t protocols = XCB_ATOM_NONE;
+    xcb_atom_t deleteWindow = XCB_ATOM_NONE;
+};
+
+// Long enough after the first frame for a program to have settled, as it has before a user can
+// reach the close button.
+constexpr useconds_t SettleBeforeClose = 300000;
+
+// Starts the child in its close mode, closes its window once it has settled, as the window
+// manager does on X (`closer`) or through the child's standard input without one, and times the
+// close to the process's end; 0 when the child reported no frame or did not end.
+double CloseToExitSeconds(const std::vector<std::string>& args, const ChildDisplay& display,
+                          const WindowManagerClose* closer) {
+    const SpawnedChild child = SpawnChild(args, display, true);
+    if (child.pid == 0) {
+        return 0;
+    }
+    std::string report;
+    char c = 0;
+    while (read(child.output, &c, 1) == 1 && c != '\n') {
+        report += c;
+    }
+    long long frame = 0;
+    long peak = 0;
+    unsigned long long window = 0;
+    const bool reported =
+        std::sscanf(report.c_str(), "frame %lld %ld %llu", &frame, &peak, &window) == 3;
+    usleep(SettleBeforeClose);
+    const long long closed = MonotonicNanoseconds();
+    bool sent = false;
+    if (reported && closer != nullptr) {
+        sent = closer->Close(static_cast<std::uint32_t>(window));
+    } else if (reported) {
+        sent = write(child.input, "close\n", 6) == 6;
+    }
+    if (!sent) {
+        kill(child.pid, SIGKILL);
+    }
+    std::array<char, 256> buffer{};
+    while (read(child.output, buffer.data(), buffer.size()) > 0) {
+    }
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    const long long ended = MonotonicNanoseconds();
+    close(child.output);
+    close(child.input);
+    const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return sent && exited ? static_cast<double>(ended - closed) / 1e9 : 0;
 }
 
 std::vector<std::string> GameChild(const char* mode) {
@@ -205,6 +341,35 @@ bool CompareStartUp(int rounds, const ChildDisplay& display) {
         summary[key + " start-up ms min"] = *std::min_element(times.begin(), times.end());
         summary[key + " start-up ms max"] = *std::max_element(times.begin(), times.end());
         summary[key + " peak kB"] = Median(peaks[program.name]);
+    }
+    return true;
+}
+
+// The close to the process's end, in rounds as for the start-up.
+bool CompareExit(int rounds, const ChildDisplay& display) {
+    std::unique_ptr<WindowManagerClose> closer;
+    if (!display.server.empty()) {
+        closer = std::make_unique<WindowManagerClose>(display.server);
+    }
+    std::map<std::string, std::vector<double>> exits;
+    for (int round = 0; round < rounds; ++round) {
+        for (const Program& program : Programs) {
+            const double seconds =
+                CloseToExitSeconds(program.child("close"), display, closer.get());
+            if (seconds <= 0) {
+                std::fprintf(stderr, "the %s child did not end after its close on %s\n",
+                             program.name, display.name.c_str());
+                return false;
+            }
+            exits[program.name].push_back(seconds * 1000);
+        }
+    }
+    for (const Program& program : Programs) {
+        const std::string key = display.name + " " + program.name;
+        const auto& times = exits[program.name];
+        summary[key + " exit ms"] = Median(times);
+        summary[key + " exit ms min"] = *std::min_element(times.begin(), times.end());
+        summary[key + " exit ms max"] = *std::max_element(times.begin(), times.end());
     }
     return true;
 }
@@ -380,7 +545,8 @@ int main(int argc, char** argv) {
     const GameBenchApp app(argc, argv);
     const VirtualDisplay server;
     if (!server.display.empty()) {
-        displays.push_back({"xvfb", {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display}});
+        displays.push_back(
+            {"xvfb", {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + server.display}, server.display});
     } else {
         std::fprintf(stderr, "no Xvfb: the figures are offscreen only\n");
     }
@@ -404,6 +570,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     constexpr int ComparisonRounds = 15;
+    // A child that has ended before its close is written to must not end the benchmark.
+    std::signal(SIGPIPE, SIG_IGN);
     for (const ChildDisplay& display : displays) {
         if (!CompareStartUp(ComparisonRounds, display)) {
             continue;
@@ -422,6 +590,19 @@ int main(int argc, char** argv) {
                         summary[key + " start-up ms max"],
                         startup / std::max(1e-9, summary[minimal + " start-up ms"]), peak,
                         peak / std::max(1.0, summary[minimal + " peak kB"]));
+        }
+        if (!CompareExit(ComparisonRounds, display)) {
+            continue;
+        }
+        std::printf("  the window manager's close to the process's end, medians of %d interleaved "
+                    "runs (target: ratios within 1.10)\n",
+                    ComparisonRounds);
+        for (const Program& program : Programs) {
+            const std::string key = display.name + " " + program.name;
+            const double exit = summary[key + " exit ms"];
+            std::printf("  %-8s exit %6.1f ms (%.1f-%.1f), ratio %.2f\n", program.name, exit,
+                        summary[key + " exit ms min"], summary[key + " exit ms max"],
+                        exit / std::max(1e-9, summary[minimal + " exit ms"]));
         }
     }
     std::printf(

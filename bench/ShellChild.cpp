@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -46,10 +51,33 @@ void Finish() {
     _exit(0);
 }
 
+// The top-level window of `painted` closes at the first line on standard input.
+void CloseAtInput(QWidget& painted) {
+    QWidget* window = painted.window();
+    auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, window);
+    QObject::connect(input, &QSocketNotifier::activated, window, [input, window] {
+        input->setEnabled(false);
+        char line[16];
+        if (read(STDIN_FILENO, line, sizeof line) > 0 && window->windowHandle() != nullptr) {
+            window->windowHandle()->close();
+        }
+    });
+}
+
 // Runs once the paint in progress has finished.
-void AfterFirstPaint(bool idle) {
-    QTimer::singleShot(0, [idle] {
-        if (!idle) {
+void AfterFirstPaint(QWidget& painted, AfterFirstFrame after) {
+    QTimer::singleShot(0, [shown = QPointer<QWidget>(&painted), after] {
+        if (after == AfterFirstFrame::StayForClose) {
+            if (shown == nullptr) {
+                Finish();
+            }
+            std::printf("frame %lld %ld %llu\n", MonotonicNanoseconds(), PeakKilobytes(),
+                        static_cast<unsigned long long>(shown->window()->winId()));
+            std::fflush(stdout);
+            CloseAtInput(*shown);
+            return;
+        }
+        if (after == AfterFirstFrame::Exit) {
             std::printf("frame %lld %ld\n", MonotonicNanoseconds(), PeakKilobytes());
             Finish();
         }
@@ -63,36 +91,50 @@ void AfterFirstPaint(bool idle) {
 
 class OnePaint : public QObject {
 public:
-    OnePaint(QObject& painted, bool idle) : QObject(&painted), painted(painted), idle(idle) {}
+    OnePaint(QWidget& painted, AfterFirstFrame after)
+        : QObject(&painted), painted(painted), after(after) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!seen && watched == &painted && event->type() == QEvent::Paint) {
             seen = true;
-            AfterFirstPaint(idle);
+            AfterFirstPaint(painted, after);
         }
         return false;
     }
 
 private:
-    QObject& painted;
-    bool idle;
+    QWidget& painted;
+    AfterFirstFrame after;
     bool seen = false;
 };
 
 } // namespace
 
-void ReportAfterFirstPaint(QObject& painted, bool idle) {
-    // The watch belongs to the watched object.
-    painted.installEventFilter(new OnePaint(painted, idle));
+AfterFirstFrame AfterFirstFrameFromArguments(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "idle") == 0) {
+        return AfterFirstFrame::Idle;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "close") == 0) {
+        return AfterFirstFrame::StayForClose;
+    }
+    return AfterFirstFrame::Exit;
 }
 
-FirstPaintWatch::FirstPaintWatch(Filter isTarget, bool idle) : isTarget(isTarget), idle(idle) {}
+void ReportAfterFirstPaint(QWidget& painted, AfterFirstFrame after) {
+    // The watch belongs to the watched object.
+    painted.installEventFilter(new OnePaint(painted, after));
+}
+
+FirstPaintWatch::FirstPaintWatch(Filter isTarget, AfterFirstFrame after)
+    : isTarget(isTarget), after(after) {}
 
 bool FirstPaintWatch::eventFilter(QObject* watched, QEvent* event) {
     if (!seen && event->type() == QEvent::Paint && isTarget(watched)) {
-        seen = true;
-        AfterFirstPaint(idle);
+        if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            seen = true;
+            AfterFirstPaint(*widget, after);
+        }
     }
     return false;
 }

@@ -1,14 +1,13 @@
 // The editor exactly as ZobrelCustomizer runs it, measured by the shell benchmark: it reports the
-// first frame of its main window, or the processor time used while idle after it (see
-// ShellChild.h).
-//   zobrel_shell_bench_editor first-frame | idle
+// first frame of its main window, or the processor time used while idle after it, or the frame
+// and then ends when its window is closed (see ShellChild.h).
+//   zobrel_shell_bench_editor first-frame | idle | close
 #include "bench/ShellChild.h"
 #include "customizer/CustomizerProgram.h"
 #include "platform/windows/controls/GuiProgram.h"
 #include "platform/windows/core/objects/WindowObject.h"
 
 #include <QApplication>
-#include <cstring>
 
 namespace {
 
@@ -21,9 +20,9 @@ bool IsEditorFrameWidget(QObject* watched) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool idle = argc > 1 && std::strcmp(argv[1], "idle") == 0;
-    return RunGuiProgram(argc, argv, [idle] {
-        FirstPaintWatch watch(IsEditorFrameWidget, idle);
+    const AfterFirstFrame after = AfterFirstFrameFromArguments(argc, argv);
+    return RunGuiProgram(argc, argv, [after] {
+        FirstPaintWatch watch(IsEditorFrameWidget, after);
         qApp->installEventFilter(&watch);
         return RunCustomizer();
     });

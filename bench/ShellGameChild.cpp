@@ -1,7 +1,8 @@
 // The game exactly as ZobrelGame runs it, measured by the shell benchmark: it reports the first
-// frame of the well, or the processor time used while idle after it (see ShellChild.h), or the
-// moment it is idle after one game played with sound (see ShellWakeupChild.h).
-//   zobrel_shell_bench_game first-frame | idle | after-game
+// frame of the well, or the processor time used while idle after it, or the frame and then ends
+// when its window is closed (see ShellChild.h), or the moment it is idle after one game played
+// with sound (see ShellWakeupChild.h).
+//   zobrel_shell_bench_game first-frame | idle | close | after-game
 #include "bench/ShellChild.h"
 #include "bench/ShellWakeupChild.h"
 #include "platform/windows/controls/GuiProgram.h"
@@ -21,7 +22,7 @@ bool IsGameViewWidget(QObject* watched) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool idle = argc > 1 && std::strcmp(argv[1], "idle") == 0;
+    const AfterFirstFrame after = AfterFirstFrameFromArguments(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "after-game") == 0) {
         return RunGuiProgram(argc, argv, [] {
             PlayOneGameWatch watch(IsGameViewWidget);
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
             return RunGame();
         });
     }
-    return RunGuiProgram(argc, argv, [idle] {
-        FirstPaintWatch watch(IsGameViewWidget, idle);
+    return RunGuiProgram(argc, argv, [after] {
+        FirstPaintWatch watch(IsGameViewWidget, after);
         qApp->installEventFilter(&watch);
         return RunGame();
     });

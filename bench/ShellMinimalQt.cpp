@@ -2,6 +2,8 @@
 // with a window of a few controls, measured the same way as the game.
 //   first-frame: prints "frame <monotonic ns>" once the window has been painted, then exits.
 //   idle: after the first frame, prints "idle-cpu <microseconds>" used over the next seconds.
+//   close: prints the frame and its window's id and ends when the window is closed (see
+//   ShellChild.h).
 //   wakeups: prints "idle" after the first frame and stays, for the wake-up count (see
 //   ShellWakeupChild.h).
 #include "bench/ShellChild.h"
@@ -15,7 +17,7 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const bool idle = argc > 1 && std::strcmp(argv[1], "idle") == 0;
+    const AfterFirstFrame after = AfterFirstFrameFromArguments(argc, argv);
     QApplication application(argc, argv);
     QWidget window;
     window.resize(539, 676);
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "wakeups") == 0) {
         new IdleAfterFirstPaint(window);
     } else {
-        ReportAfterFirstPaint(window, idle);
+        ReportAfterFirstPaint(window, after);
     }
     window.show();
     return application.exec();

@@ -22,7 +22,9 @@ target_link_libraries(zobrel_shell_bench_editor PRIVATE zobrel_customizer zobrel
 zobrel_bench(zobrel_shell_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ShellBench.cpp ${CMAKE_CURRENT_LIST_DIR}/ShellWakeups.cpp
           ${CMAKE_CURRENT_LIST_DIR}/GameBenchApp.cpp
-  LIBRARIES zobrel_shell zobrel_platform Qt6::Widgets Qt6::Test)
+  LIBRARIES zobrel_shell zobrel_platform Qt6::Widgets Qt6::Test ${XCB_LIBRARY})
+# The benchmark closes its children's windows on its X server as a window manager does.
+target_include_directories(zobrel_shell_bench PRIVATE ${XCB_INCLUDE_DIR})
 target_compile_definitions(zobrel_shell_bench PRIVATE
   ZOBREL_MINIMAL_QT="$<TARGET_FILE:zobrel_minimal_qt>"
   ZOBREL_GAME_CHILD="$<TARGET_FILE:zobrel_shell_bench_game>"

@@ -40,6 +40,8 @@ int PlayAndSave(const std::string& folder, unsigned seed, unsigned long steps) {
             surfaces.DrawNextBrick();
         }
     }
+    // Before the first brick the preview is the empty frame.
+    surfaces.MakePreview();
     const bool falling = board.GetPhase() == PhaseFalling;
     surfaces.ComposeScene(falling ? GameSurfaces::BrickVisible : 0);
 

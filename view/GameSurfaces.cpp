@@ -57,7 +57,9 @@ bool GameSurfaces::CreateSurfaces(HDC screen, std::uint8_t flags) {
         return false;
     }
     ReleaseSurfaces();
-    bitmaps[SceneSlot].Attach(CreateCompatibleBitmap(screen, SceneWidth, SceneHeight));
+    // The scene and the preview are made when first drawn: until a brick falls the scene is the
+    // board picture itself, and the preview is not shown before the first next brick.
+    bitmaps[SceneSlot].Delete();
     bitmaps[BoardSlot].Attach(CreateCompatibleBitmap(screen, SceneWidth, SceneHeight));
     bitmaps[WallSlot].Attach(LoadBitmapW(nullptr, TileWall));
     bitmaps[EmptySlot].Attach(LoadBitmapW(nullptr, TileEmpty));
@@ -65,25 +67,50 @@ bool GameSurfaces::CreateSurfaces(HDC screen, std::uint8_t flags) {
     for (int colour = 1; colour <= ColourCount; ++colour) {
         bitmaps[FirstColourSlot + colour - 1].Attach(LoadBitmapW(nullptr, TileColourBase + colour));
     }
-    bitmaps[PreviewSlot].Attach(CreateCompatibleBitmap(screen, PreviewSize, PreviewSize));
-    for (ContextHandle& context : contexts) {
-        context.Attach(CreateCompatibleDC(screen));
-    }
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        firstSelections[slot] = SelectObject(contexts[slot].Get(), bitmaps[slot].Get());
+    bitmaps[PreviewSlot].Delete();
+    for (int slot = BoardSlot; slot < PreviewSlot; ++slot) {
+        Select(slot);
     }
 
     drawnTiles.fill(NoTile);
     DrawWalls();
     DrawCells(flags);
-    BitBlt(SceneContext(), 0, 0, SceneWidth, SceneHeight, BoardContext(), 0, 0, SRCCOPY);
     redrawn = {};
     brick = {};
     unshown = {};
     unshown.Add(0, 0, SceneWidth, SceneHeight);
+    return true;
+}
+
+void GameSurfaces::Select(int slot) {
+    contexts[slot].Attach(CreateCompatibleDC(BoardContext()));
+    firstSelections[slot] = SelectObject(contexts[slot].Get(), bitmaps[slot].Get());
+}
+
+bool GameSurfaces::MakeSurface(int slot, int width, int height) {
+    if (BoardContext() == nullptr) {
+        return false;
+    }
+    if (bitmaps[slot].IsEmpty()) {
+        bitmaps[slot].Attach(CreateCompatibleBitmap(BoardContext(), width, height));
+    }
+    Select(slot);
+    return true;
+}
+
+void GameSurfaces::MakeScene() {
+    if (!contexts[SceneSlot].IsEmpty() || !MakeSurface(SceneSlot, SceneWidth, SceneHeight)) {
+        return;
+    }
+    BitBlt(SceneContext(), 0, 0, SceneWidth, SceneHeight, BoardContext(), 0, 0, SRCCOPY);
+}
+
+void GameSurfaces::MakePreview() {
+    if (!contexts[PreviewSlot].IsEmpty() || !MakeSurface(PreviewSlot, PreviewSize, PreviewSize)) {
+        return;
+    }
     PatBlt(PreviewContext(), 0, 0, PreviewSize, PreviewSize, WHITENESS);
     DrawPreviewFrame();
-    return true;
 }
 
 void GameSurfaces::ReleaseSurfaces() {
@@ -145,6 +172,10 @@ void GameSurfaces::DrawCells(std::uint8_t flags) {
 }
 
 void GameSurfaces::DrawFallingBrick() {
+    MakeScene();
+    if (contexts[SceneSlot].IsEmpty()) {
+        return;
+    }
     const BrickPosition position = board.GetPosition();
     for (const BrickCell& cell : board.GetCurrentBrick().cells) {
         // The sums wrap like the engine's own signed 8-bit coordinates.
@@ -161,7 +192,7 @@ void GameSurfaces::ComposeScene(std::uint8_t flags) {
     // the brick covered differ from it.
     Area changed = redrawn;
     changed.Add(brick);
-    if (changed.right > changed.left) {
+    if (!contexts[SceneSlot].IsEmpty() && changed.right > changed.left) {
         BitBlt(SceneContext(), changed.left, changed.top, changed.right - changed.left,
                changed.bottom - changed.top, BoardContext(), changed.left, changed.top, SRCCOPY);
     }
@@ -181,6 +212,10 @@ RECT GameSurfaces::TakeUnshownArea() {
 }
 
 void GameSurfaces::DrawNextBrick() {
+    MakePreview();
+    if (PreviewContext() == nullptr) {
+        return;
+    }
     const int interior = PreviewSize - 2 * TileSize;
     PatBlt(PreviewContext(), TileSize, TileSize, interior, interior, WHITENESS);
     for (const BrickCell& cell : board.GetNextBrick().cells) {

@@ -12,6 +12,8 @@ class Board;
 // The drawing half of the game view: the ten tiles and three off-screen pictures, each held in a
 // memory context for the life of the view's window, and the painting of the well and the
 // preview into them from the Board's queries. Every picture is made of whole-tile block copies.
+// The scene and the preview are made when first drawn into: until a brick falls the board
+// picture is the scene, and no preview is shown before the first next brick.
 class GameSurfaces {
 public:
     // The bits of play control's flag byte that painting reads.
@@ -29,17 +31,17 @@ public:
     // to 101, 111, 110, 121, board, scene.
     ~GameSurfaces();
 
-    // Creates the surfaces compatible with the view window's screen context, loads the tiles,
-    // selects each into its own context and draws the empty well and the preview frame. Without
-    // a screen context (the window does not exist) it creates nothing and returns false.
+    // Creates the board picture compatible with the view window's screen context, loads the
+    // tiles, selects each into its own context and draws the empty well. Without a screen context
+    // (the window does not exist) it creates nothing and returns false.
     bool CreateSurfaces(HDC screen, std::uint8_t flags);
     // Puts each context's first selection back and deletes the contexts; the bitmaps stay.
     void ReleaseSurfaces();
 
-    void DrawPreviewFrame();
     void DrawWalls();
     // Draws each cell whose tile differs from the one drawn there last.
     void DrawCells(std::uint8_t flags);
+    // Into the scene, which it makes from the board picture the first time.
     void DrawFallingBrick();
     // Brings the scene up to date with the Board, copying from the board picture only the
     // blocks that changed since the last composition (redrawn cells, where the brick was and
@@ -48,10 +50,17 @@ public:
     // The part of the scene that changed since the surfaces were made or this was last asked
     // (empty while right <= left); what lies outside it is as it was when last taken.
     RECT TakeUnshownArea();
+    // Into the preview, which it makes the first time.
     void DrawNextBrick();
+    // Makes the preview, white inside its frame, unless it is made already.
+    void MakePreview();
 
-    HDC SceneContext() const { return contexts[SceneSlot].Get(); }
+    // The board picture until the scene is made.
+    HDC SceneContext() const {
+        return contexts[SceneSlot].IsEmpty() ? BoardContext() : contexts[SceneSlot].Get();
+    }
     HDC BoardContext() const { return contexts[BoardSlot].Get(); }
+    // Null until the preview is made.
     HDC PreviewContext() const { return contexts[PreviewSlot].Get(); }
 
 private:
@@ -78,6 +87,13 @@ private:
     static constexpr int CellRows = SceneHeight / TileSize;
     static constexpr int NoTile = -1;
 
+    // Selects the slot's bitmap into a context of its own.
+    void Select(int slot);
+    // Makes the slot's bitmap at the size given, when it has none, and selects it; false once the
+    // board picture is gone.
+    bool MakeSurface(int slot, int width, int height);
+    void MakeScene();
+    void DrawPreviewFrame();
     // The context of a tile by id; null for an id that is not a tile.
     HDC TileContext(int id) const;
     void CopyTile(HDC target, int id, int x, int y) const;

@@ -93,11 +93,11 @@ LRESULT GameView::OnCreate(UINT, WPARAM, LPARAM lParam, bool& handled) {
     for (std::uint32_t id : play->GetSoundIds()) {
         HasWaveResource(static_cast<WORD>(id));
     }
-    HDC screen = IsWindow(hwnd) ? GetDC(hwnd) : nullptr;
-    surfaces->CreateSurfaces(screen, play->GetFlags());
-    if (screen != nullptr) {
-        ReleaseDC(hwnd, screen);
-    }
+    // Every bitmap has the screen's pixels, so a memory context serves as the reference: the
+    // window's own context would make its backing image now, at the size it has before the
+    // frame's layout, where the first paint makes it at the size it is shown at.
+    const ContextHandle screen(IsWindow(hwnd) ? CreateCompatibleDC(nullptr) : nullptr);
+    surfaces->CreateSurfaces(screen.Get(), play->GetFlags());
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     targetSize = {create->cx, create->cy};
     play->OnCreate();

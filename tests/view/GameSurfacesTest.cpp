@@ -89,8 +89,11 @@ TEST(GameSurfacesWithoutWindow, CreatesNothingAndFails) {
 
 TEST_F(GameSurfacesTest, StartsWithTheEmptyWellAndTheEmptyPreview) {
     EXPECT_EQ(ReadTiles(surfaces.BoardContext()), Ring(10, 16, Blank));
-    EXPECT_EQ(Scene().pixels, BoardPicture().pixels);
+    EXPECT_EQ(surfaces.SceneContext(), surfaces.BoardContext())
+        << "the board picture is the scene until a brick falls";
+    EXPECT_EQ(surfaces.PreviewContext(), nullptr) << "no preview before it is first drawn";
 
+    surfaces.MakePreview();
     const Bitmap& preview = *surfaces.PreviewContext()->selected;
     ASSERT_EQ(preview.width, 280);
     ASSERT_EQ(preview.height, 280);
@@ -173,6 +176,8 @@ TEST_F(GameSurfacesTest, NextBrickStandsInTheCentreColumnOfThePreview) {
 }
 
 TEST_F(GameSurfacesTest, ReleasePutsBackTheFirstSelectionsAndKeepsTheBitmaps) {
+    surfaces.DrawFallingBrick();
+    surfaces.DrawNextBrick();
     HBITMAP scene = surfaces.SceneContext()->selected;
     HDC context = surfaces.SceneContext();
     surfaces.ReleaseSurfaces();
@@ -198,6 +203,9 @@ TEST(GameSurfacesLifetime, DestructionDeletesEveryHandleOnce) {
         {
             GameSurfaces surfaces(board);
             ASSERT_TRUE(surfaces.CreateSurfaces(screen.Get(), 0));
+            surfaces.DrawFallingBrick();
+            surfaces.DrawNextBrick();
+            ASSERT_NE(surfaces.SceneContext(), surfaces.BoardContext());
             scene = surfaces.SceneContext()->selected;
             preview = surfaces.PreviewContext()->selected;
             sceneContext = surfaces.SceneContext();
