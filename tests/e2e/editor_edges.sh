@@ -102,8 +102,7 @@ expect_file other.ini "[VelkZobrel]\r\nZOBREL=$typed\r\nSTART=first\r\nCANCEL=$l
 # Edit > Copy by Alt+E, C, with the word "first" selected in its field; pasted into the next.
 xdotool key shift+Tab
 sleep 0.2
-xdotool key alt+e
-sleep 0.3
+open_menu e
 xdotool key c
 sleep 0.3
 xdotool key Tab Tab

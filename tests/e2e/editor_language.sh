@@ -51,6 +51,9 @@ xdotool key Escape
 vanishes "$open_title" || fail "Esc did not close the file dialog"
 
 focus "$frame" || fail "the editor did not take the focus back after the file dialog"
+# The menu's access keys are the toolkit's, by the letter typed: the Russian layout has none of
+# them, and a key that the layout lacks is only typed while the key map is changed for it.
+setxkbmap us || fail "setxkbmap us failed"
 file_menu x
 expect_exit "$editor_pid" "the editor after File > Exit"
 echo "editor language end-to-end: ok"

@@ -82,10 +82,19 @@ expect_exit() {
   wait "$pid" || rc=$?
   [ "$rc" -eq 0 ] || fail "$2 exited with $rc, expected 0"
 }
+# Opens a menu of the menu bar with Alt and the access key $1, and waits until it is on the
+# screen: the toolkit shows it in a window of its own, one more visible window than before.
+open_menu() {
+  local before
+  before="$(visible_windows)"
+  xdotool key "alt+$1"
+  menu_up() { [ "$(visible_windows)" -gt "$before" ]; }
+  wait_for menu_up || fail "Alt+$1 opened no menu"
+}
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
 # Opens the editor's File menu with Alt+F and chooses the item of the access key $1.
 file_menu() {
-  xdotool key alt+f
-  sleep 0.3
+  open_menu f
   xdotool key "$1"
 }
 # File > Save As by keyboard, and the focus given to the file dialog titled $1.
