@@ -266,7 +266,7 @@ bool AtomicFile::Append(const FileDescriptor& source, std::uint64_t from,
     // the source that a read confirms (a file system may also copy nothing without saying so).
     std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(left, ReadBlock)));
     while (left > 0) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, ReadBlock));
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, ReadBlock));
         const ssize_t count =
             Retried([&] { return ::pread(source.Get(), chunk.data(), want, offset); });
         if (count < 0) {
@@ -290,7 +290,7 @@ bool AtomicFile::CopyThrough(const FileDescriptor& source, off_t& offset, std::u
                              std::uint64_t& appended) {
     while (left > 0) {
         Beat();
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, CopyBlock));
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, CopyBlock));
         const ssize_t count =
             Retried([&] { return calls.CopyRange(source.Get(), offset, fd, want); });
         if (count == 0) {

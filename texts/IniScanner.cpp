@@ -323,9 +323,10 @@ public:
                 keyStartsBeyondAscii = true;
             }
         }
-        for (char16_t unit = 0; unit < passesByFirstUnit.size(); ++unit) {
-            passesByFirstUnit[unit] = !wantedKeys.empty() && !IsBlank(unit) && !IsLineEnd(unit) &&
-                                      unit != u'[' && !keyStarts[FoldedUnit(unit)];
+        for (std::size_t i = 0; i < passesByFirstUnit.size(); ++i) {
+            const auto unit = static_cast<char16_t>(i);
+            passesByFirstUnit[i] = !wantedKeys.empty() && !IsBlank(unit) && !IsLineEnd(unit) &&
+                                   unit != u'[' && !keyStarts[FoldedUnit(unit)];
         }
     }
 
