@@ -10,6 +10,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -26,6 +27,10 @@ using atomic_file::SameFile;
 namespace {
 
 constexpr std::size_t BufferSize = std::size_t{64} * 1024;
+// What Append copies at a time, between two moves of the progress mark, and what it reads at a
+// time where the file system cannot copy.
+constexpr std::size_t CopyBlock = std::size_t{8} * 1024 * 1024;
+constexpr std::size_t ReadBlock = std::size_t{256} * 1024;
 constexpr std::size_t DefaultLongestName = NAME_MAX;
 // Names tried for the temporary file, and the same number again, from OldFileAttempts on, for a
 // second name of the old file.
@@ -241,6 +246,67 @@ bool AtomicFile::Write(std::string_view bytes) {
         return true;
     }
     return WriteThrough(bytes); // a large block gains nothing from the buffer
+}
+
+bool AtomicFile::Append(const FileDescriptor& source, std::uint64_t from,
+                        std::optional<std::uint64_t> length, std::uint64_t& appended,
+                        int& readError) {
+    appended = 0;
+    if (fd < 0) {
+        return false;
+    }
+    auto offset = static_cast<off_t>(from);
+    std::uint64_t left = length.value_or(std::numeric_limits<std::uint64_t>::max());
+    // A short range costs less read into the buffer than copied by calls of its own.
+    const bool copy = !copyUnsupported && left >= BufferSize;
+    if (copy && (!Flush() || (!CopyThrough(source, offset, left, appended) && !copyUnsupported))) {
+        return false;
+    }
+    // What the copy left: all of it where the file system cannot copy, or nothing but an end of
+    // the source that a read confirms (a file system may also copy nothing without saying so).
+    std::vector<char> chunk(static_cast<std::size_t>(std::min<std::uint64_t>(left, ReadBlock)));
+    while (left > 0) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, ReadBlock));
+        const ssize_t count =
+            Retried([&] { return ::pread(source.Get(), chunk.data(), want, offset); });
+        if (count < 0) {
+            readError = errno;
+            return false;
+        }
+        if (count == 0) {
+            return true; // the source ends here
+        }
+        if (!Write(std::string_view(chunk.data(), static_cast<std::size_t>(count)))) {
+            return false;
+        }
+        offset += count;
+        left -= static_cast<std::uint64_t>(count);
+        appended += static_cast<std::uint64_t>(count);
+    }
+    return true;
+}
+
+bool AtomicFile::CopyThrough(const FileDescriptor& source, off_t& offset, std::uint64_t& left,
+                             std::uint64_t& appended) {
+    while (left > 0) {
+        Beat();
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, CopyBlock));
+        const ssize_t count =
+            Retried([&] { return calls.CopyRange(source.Get(), offset, fd, want); });
+        if (count == 0) {
+            return true; // the end of the source, or a copy that does nothing: the reads tell
+        }
+        if (count < 0) {
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+                copyUnsupported = true;
+                return false;
+            }
+            return Fail(u"copying the old content into the new file");
+        }
+        left -= static_cast<std::uint64_t>(count);
+        appended += static_cast<std::uint64_t>(count);
+    }
+    return true;
 }
 
 bool AtomicFile::Flush() {

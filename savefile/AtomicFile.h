@@ -5,6 +5,7 @@
 #include "savefile/SaveNames.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,13 @@ public:
     bool Begin(const std::string& path) { return Open(path) && Begin(); }
     // Buffered: a failure may show only at a later Write or at Commit.
     bool Write(std::string_view bytes);
+    // Appends the bytes of source from offset `from`, `length` of them or all up to its end
+    // where length is empty, copied by the file system where it can and read and written where
+    // not. The count appended goes to appended: fewer than length where source ends first. False
+    // when source cannot be read, its errno then in readError, or when the copy or a write
+    // failed (Error() says why).
+    bool Append(const FileDescriptor& source, std::uint64_t from,
+                std::optional<std::uint64_t> length, std::uint64_t& appended, int& readError);
     // True when the new content is in place; Error().unsynced then says whether its folder
     // could not be synced.
     bool Commit();
@@ -133,6 +141,10 @@ private:
     bool Flush();
     // Writes all of bytes to the temporary file, the buffer's content aside.
     bool WriteThrough(std::string_view bytes);
+    // Append through the file system's copy; false where it cannot copy between these files
+    // (copyUnsupported then set) or the copy failed.
+    bool CopyThrough(const FileDescriptor& source, off_t& offset, std::uint64_t& left,
+                     std::uint64_t& appended);
     bool SyncFolder();
     bool ReplaceExisting();
     bool CreateNew();
@@ -163,6 +175,7 @@ private:
     int fd = -1;
     FileDescriptor temporaryLock; // holds the temporary file's lock after fd is closed
     std::string buffer;
+    bool copyUnsupported = false; // the file system copies nothing between these files
     AtomicFileError error;
 };
 

@@ -56,6 +56,10 @@ ssize_t FileSystemCalls::Write(int fd, const void* data, std::size_t size) const
     return ::write(fd, data, size);
 }
 
+ssize_t FileSystemCalls::CopyRange(int from, off_t& offset, int to, std::size_t size) const {
+    return ::copy_file_range(from, &offset, to, nullptr, size, 0);
+}
+
 int FileSystemCalls::Fsync(int fd) const {
     return ::fsync(fd);
 }

@@ -31,6 +31,10 @@ public:
     // start then goes to start; 0 when none does.
     virtual int FindLock(int fd, off_t& start, off_t length) const;
     virtual ssize_t Write(int fd, const void* data, std::size_t size) const;
+    // copy_file_range from the source at offset, which it moves on, to the file position of
+    // `to`: the file system copies the bytes without them passing through the program. Fails
+    // with EXDEV, EINVAL, ENOSYS or EOPNOTSUPP where it cannot.
+    virtual ssize_t CopyRange(int from, off_t& offset, int to, std::size_t size) const;
     virtual int Fsync(int fd) const;
     virtual int Fchown(int fd, uid_t owner, gid_t group) const;
     virtual int Fchmod(int fd, mode_t mode) const;

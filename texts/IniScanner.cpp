@@ -285,6 +285,26 @@ private:
     bool sectionLinesOnly = false;
 };
 
+// A name looked for, folded. In UTF-16 every unit is a character unit, and in UTF-8 so is every
+// byte of an ASCII name, so a name that matches is followed, after exactly its length in units,
+// by a blank or the character that closes it.
+struct WantedName {
+    explicit WantedName(std::u16string_view name)
+        : folded(Folded(name)), ascii(std::all_of(folded.begin(), folded.end(),
+                                                  [](char16_t unit) { return unit < 0x80; })) {}
+
+    std::u16string folded;
+    bool ascii;
+};
+
+// FoldCase, without a call for ASCII, which most names are.
+char16_t FoldedUnit(char16_t unit) {
+    if (unit < 0x80) {
+        return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - 0x20) : unit;
+    }
+    return FoldCase(unit);
+}
+
 // Reads the pack chunk by chunk and finds its lines in the raw bytes. Only the lines the visitor
 // wants are decoded: in UTF-8 every byte below 80 stands for itself and never belongs to a longer
 // sequence, and in UTF-16 every unit is two bytes at an even offset, so line ends, blanks and a
@@ -292,15 +312,21 @@ private:
 class PackReader {
 public:
     PackReader(const FileDescriptor& file, ScanLimits limits, ScanWanted wanted)
-        : file(file), parser(limits), wantedSection(Folded(wanted.section)) {
+        : file(file), parser(limits), wantedSection(wanted.section) {
+        passedOver.blank = false;
         for (const std::u16string_view key : wanted.keys) {
-            wantedKeys.push_back(Folded(key));
-            const char16_t first = wantedKeys.back().front();
+            wantedKeys.emplace_back(key);
+            const char16_t first = wantedKeys.back().folded.front();
             if (first < keyStarts.size()) {
                 keyStarts[first] = true;
             } else {
                 keyStartsBeyondAscii = true;
             }
+        }
+        for (std::size_t i = 0; i < passesByFirstUnit.size(); ++i) {
+            const auto unit = static_cast<char16_t>(i);
+            passesByFirstUnit[i] = !wantedKeys.empty() && !IsBlank(unit) && !IsLineEnd(unit) &&
+                                   unit != u'[' && !keyStarts[FoldedUnit(unit)];
         }
     }
 
@@ -328,7 +354,7 @@ private:
     [[nodiscard]] bool CannotBeWanted(std::size_t bracket) const;
     // Whether the text from `at` cannot be blanks, the folded name, blanks and `close`; false
     // where the chunk ends first or only decoding can tell.
-    [[nodiscard]] bool PlainlyNot(std::size_t at, std::u16string_view folded, char16_t close) const;
+    [[nodiscard]] bool PlainlyNot(std::size_t at, const WantedName& name, char16_t close) const;
     // A line starting at `at` that names none of the wanted keys, by its bytes alone.
     [[nodiscard]] bool NamesNoWantedKey(std::size_t at) const;
     [[nodiscard]] std::size_t SkipBlanks(std::size_t at) const;
@@ -337,15 +363,22 @@ private:
     void NoteLineStart(std::size_t from, std::size_t to, bool& blanksOnly);
     // Classifies the line from position to its line end; null when no line is left.
     IniLine* ParseLine(bool sectionLinesOnly);
+    // From the start of a line, passes over the lines that plainly name none of the wanted keys
+    // and end within the chunk, so that a crowd of them costs no visit each: the line returned
+    // stands for them all. Null when the line at position is not one of them.
+    IniLine* PassOverLines();
     IniLine* EndLine(std::uint64_t at, bool carriageReturn);
     [[nodiscard]] std::size_t FindContentEnd() const;
 
     const FileDescriptor& file;
     LineParser parser;
-    std::u16string wantedSection; // folded, as are the keys
-    std::vector<std::u16string> wantedKeys;
+    IniLine passedOver; // non-blank, of no kind, without a name
+    WantedName wantedSection;
+    std::vector<WantedName> wantedKeys;
     // The wanted keys' first characters, folded: most lines differ from all of them there.
     std::array<bool, 0x80> keyStarts{};
+    // The ASCII units that start no section line, no blank line and no wanted key.
+    std::array<bool, 0x80> passesByFirstUnit{};
     bool keyStartsBeyondAscii = false;
     std::array<char, ChunkSize> chunk; // filled by reads before use
     std::size_t filled = 0;
@@ -447,10 +480,18 @@ std::size_t PackReader::SkipBlanks(std::size_t at) const {
     return at;
 }
 
-bool PackReader::PlainlyNot(std::size_t at, std::u16string_view folded, char16_t close) const {
+bool PackReader::PlainlyNot(std::size_t at, const WantedName& name, char16_t close) const {
     const std::size_t unitSize = UnitSize();
     at = SkipBlanks(at);
-    for (const char16_t wanted : folded) {
+    // Most names that differ already do in the unit after the wanted name's length.
+    if (const std::size_t after = at + name.folded.size() * unitSize;
+        (utf16 || name.ascii) && after + unitSize <= filled) {
+        const char16_t unit = PlainUnitAt(after);
+        if (!IsBlank(unit) && unit != close) {
+            return true;
+        }
+    }
+    for (const char16_t wanted : name.folded) {
         if (at + unitSize > filled) {
             return false; // the name goes on in the next chunk
         }
@@ -460,7 +501,7 @@ bool PackReader::PlainlyNot(std::size_t at, std::u16string_view folded, char16_t
             // character; a wanted character beyond ASCII only the decoder can match.
             return wanted < 0x80;
         }
-        if (FoldCase(unit) != wanted) {
+        if (FoldedUnit(unit) != wanted) {
             return true;
         }
         at += unitSize;
@@ -470,7 +511,7 @@ bool PackReader::PlainlyNot(std::size_t at, std::u16string_view folded, char16_t
 }
 
 bool PackReader::CannotBeWanted(std::size_t bracket) const {
-    return !wantedSection.empty() && PlainlyNot(bracket + UnitSize(), wantedSection, u']');
+    return !wantedSection.folded.empty() && PlainlyNot(bracket + UnitSize(), wantedSection, u']');
 }
 
 bool PackReader::NamesNoWantedKey(std::size_t at) const {
@@ -494,7 +535,7 @@ bool PackReader::NamesNoWantedKey(std::size_t at) const {
         return true; // a character beyond ASCII, and every key starts within it
     }
     return std::all_of(wantedKeys.begin(), wantedKeys.end(),
-                       [&](const std::u16string& key) { return PlainlyNot(at, key, u'='); });
+                       [&](const WantedName& key) { return PlainlyNot(at, key, u'='); });
 }
 
 std::size_t PackReader::FindContentEnd() const {
@@ -564,6 +605,39 @@ IniLine* PackReader::ParseLine(bool sectionLinesOnly) {
     }
 }
 
+IniLine* PackReader::PassOverLines() {
+    const std::size_t unitSize = UnitSize();
+    bool any = false;
+    for (;;) {
+        if (position + unitSize > filled) {
+            break;
+        }
+        if (const char16_t first = PlainUnitAt(position);
+            (first >= passesByFirstUnit.size() || !passesByFirstUnit[first]) &&
+            !NamesNoWantedKey(position)) {
+            break;
+        }
+        const std::size_t contentEnd = FindContentEnd();
+        if (contentEnd + unitSize > filled) {
+            break; // the line ends in a later chunk
+        }
+        std::size_t end = contentEnd + unitSize;
+        if (PlainUnitAt(contentEnd) == u'\r') {
+            if (end + unitSize > filled) {
+                break; // only the next chunk tells whether CR LF ends the line
+            }
+            if (PlainUnitAt(end) == u'\n') {
+                end += unitSize;
+            }
+        }
+        passedOver.contentEnd = offset + contentEnd;
+        passedOver.end = offset + end;
+        position = end;
+        any = true;
+    }
+    return any ? &passedOver : nullptr;
+}
+
 IniLine* PackReader::EndLine(std::uint64_t at, bool carriageReturn) {
     std::uint64_t end = at + UnitSize();
     position += UnitSize();
@@ -610,12 +684,17 @@ ScanSummary PackReader::Scan(const std::function<ScanNext(const IniLine&)>& visi
     position = summary.signatureSize;
 
     ScanNext next = ScanNext::AllLines;
+    bool firstLine = true;
     for (;;) {
         const bool sectionLinesOnly = next == ScanNext::SectionLinesOnly;
         if (sectionLinesOnly && !SkipToSectionLine()) {
             break;
         }
-        const IniLine* line = ParseLine(sectionLinesOnly);
+        const IniLine* line = sectionLinesOnly || firstLine ? nullptr : PassOverLines();
+        if (line == nullptr) {
+            line = ParseLine(sectionLinesOnly);
+        }
+        firstLine = false;
         if (line == nullptr) {
             break;
         }

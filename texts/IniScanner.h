@@ -78,7 +78,9 @@ enum class ScanNext { Stop, AllLines, SectionLinesOnly };
 struct ScanWanted {
     std::u16string_view section; // empty: every section line is visited
     // Where not empty, a line that plainly names none of these keys is visited, wherever it
-    // lies, as a non-blank LineKind::Other line without a name, its rest unread.
+    // lies, as a non-blank LineKind::Other line without a name, its rest unread. Consecutive
+    // lines of that sort after the first line may be visited as one, which ends where the last
+    // of them ends.
     std::span<const std::u16string_view> keys;
 };
 

@@ -274,33 +274,19 @@ bool LineFeedAt(const texts::FileDescriptor& file, texts::PackEncoding encoding,
 // failed read leaves its errno in readError; a failed write shows in the save's own error.
 bool CopyRange(const texts::FileDescriptor& file, std::uint64_t from,
                std::optional<std::uint64_t> to, texts::AtomicFile& save, int& readError) {
-    if (::lseek(file.Get(), static_cast<off_t>(from), SEEK_SET) < 0) {
-        readError = errno;
+    const std::optional<std::uint64_t> length =
+        to ? std::optional<std::uint64_t>(*to - from) : std::nullopt;
+    if (length == 0) {
+        return true;
+    }
+    std::uint64_t appended = 0;
+    if (!save.Append(file, from, length, appended, readError)) {
         return false;
     }
-    std::array<char, std::size_t{256} * 1024> chunk; // filled by reads before use
-    std::uint64_t left = to ? *to - from : 0;
-    while (!to || left > 0) {
-        const std::size_t want =
-            to ? static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()))
-               : chunk.size();
-        const long count = file.Read(chunk.data(), want);
-        if (count < 0) {
-            readError = errno;
-            return false;
-        }
-        if (count == 0) {
-            // The file shrank under us: what it held is no longer known.
-            if (to) {
-                readError = FileShrank;
-                return false;
-            }
-            return true;
-        }
-        if (!save.Write(std::string_view(chunk.data(), static_cast<std::size_t>(count)))) {
-            return false;
-        }
-        left -= static_cast<std::uint64_t>(count);
+    if (length && appended < *length) {
+        // The file shrank under us: what it held is no longer known.
+        readError = FileShrank;
+        return false;
     }
     return true;
 }

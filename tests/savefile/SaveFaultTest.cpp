@@ -43,9 +43,9 @@ protected:
     std::filesystem::path file = folder.File("pack.ini");
 };
 
-// Every open, lookup, lock, write, sync, close and rename that a save makes is failed in turn, with
-// each of the errors a full or failing disk gives. Each time the save reports that error in the
-// system's words, the old file keeps every byte and nothing else is left in its folder.
+// Every open, lookup, lock, write, copy, sync, close and rename that a save makes is failed in
+// turn, with each of the errors a full or failing disk gives. Each time the save reports that error
+// in the system's words, the old file keeps every byte and nothing else is left in its folder.
 TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     const Scenario& scenario = GetParam();
     const ProfileEntry entries[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
@@ -203,8 +203,8 @@ TEST(SaveDescriptors, ADuplicationThatFailsFailsTheSave) {
     }
 }
 
-// Writes that take only part of what they are given, large blocks and the buffer alike, still
-// save every byte.
+// Writes and copies that take only part of what they are given, large blocks and the buffer
+// alike, still save every byte.
 TEST(SaveWrites, ShortWritesSaveEveryByte) {
     TempFolder folder;
     const std::filesystem::path file = folder.File("pack.ini");
@@ -219,7 +219,8 @@ TEST(SaveWrites, ShortWritesSaveEveryByte) {
     const ProfileWriteResult result = WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
     EXPECT_TRUE(result) << ReasonText(result.reason);
     EXPECT_EQ(ReadBytes(file), saved);
-    EXPECT_GT(calls.Count(Call::Write), static_cast<int>(LargePack.size() / 1000));
+    EXPECT_GT(calls.Count(Call::Write) + calls.Count(Call::CopyRange),
+              static_cast<int>(LargePack.size() / 1000));
 }
 
 // Calls that cannot create a file in the folder, as a read-only folder or file system refuses.

@@ -111,8 +111,9 @@ TEST(SaveSwap, ALinkSwappedInByAnotherProcessDuringASaveIsPutBack) {
 
     ChildProcess saver([&] {
         StepCalls paced;
+        paced.longestWrite = std::size_t{256} * 1024;
         paced.before = [](Call call, int) {
-            if (call == Call::Write) {
+            if (call == Call::Write || call == Call::CopyRange) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         };
@@ -329,7 +330,9 @@ TEST(SaveShrink, AFileThatShrinksDuringTheSaveIsReportedAsChanged) {
     WriteBytes(pack, before);
     StepCalls calls;
     calls.before = [&](Call call, int) {
-        if (call == Call::Write && calls.Count(Call::Write) == 1) {
+        // The first bytes that go into the new file, copied or written.
+        if ((call == Call::Write || call == Call::CopyRange) &&
+            calls.Count(Call::Write) + calls.Count(Call::CopyRange) == 1) {
             std::filesystem::resize_file(pack, 1000);
         }
     };

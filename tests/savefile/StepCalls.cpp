@@ -55,6 +55,13 @@ ssize_t StepCalls::Write(int fd, const void* data, std::size_t size) const {
                : FileSystemCalls::Write(fd, data, std::min(size, longestWrite.value_or(size)));
 }
 
+ssize_t StepCalls::CopyRange(int from, off_t& offset, int to, std::size_t size) const {
+    return Hit(Call::CopyRange)
+               ? -1
+               : FileSystemCalls::CopyRange(from, offset, to,
+                                            std::min(size, longestWrite.value_or(size)));
+}
+
 int StepCalls::Fsync(int fd) const {
     return Hit(Call::Fsync) ? -1 : FileSystemCalls::Fsync(fd);
 }

@@ -14,6 +14,7 @@ enum class Call {
     ReadLink,
     Lock,
     Write,
+    CopyRange,
     Fsync,
     Fchown,
     Fchmod,
@@ -34,28 +35,14 @@ enum class Call {
     Count
 };
 inline constexpr std::array<const char*, static_cast<std::size_t>(Call::Count)> CallNames{
-    "open",
-    "stat",
-    "readlink",
-    "lock",
-    "write",
-    "fsync",
-    "fchown",
-    "fchmod",
-    "close",
-    "rename",
-    "rename without replace",
-    "exchange",
-    "link",
-    "unlink",
-    "duplicate",
-    "syncfs",
-    "list attributes",
-    "get attribute",
-    "set attribute",
-    "remove attribute",
-    "lock range",
-    "find lock"};
+    "open",          "stat",          "readlink",
+    "lock",          "write",         "copy range",
+    "fsync",         "fchown",        "fchmod",
+    "close",         "rename",        "rename without replace",
+    "exchange",      "link",          "unlink",
+    "duplicate",     "syncfs",        "list attributes",
+    "get attribute", "set attribute", "remove attribute",
+    "lock range",    "find lock"};
 
 // The real calls, counted one by one and each numbered among all of them (its step). Before a
 // step runs, `before` may change the folder as another program would; one chosen call can fail
@@ -77,7 +64,7 @@ public:
     // Fails the call at this step with EINTR, once.
     std::optional<int> interruptedStep;
     std::function<void(Call, int step)> before;
-    // Each write takes at most this many bytes, as a write to a pipe or a full disk may.
+    // Each write or copy takes at most this many bytes, as a write to a pipe or a full disk may.
     std::optional<std::size_t> longestWrite;
     bool exchangeSupported = true;
     bool linksSupported = true;
@@ -91,6 +78,7 @@ public:
     ssize_t ReadLinkAt(int folder, const char* name, char* buffer, std::size_t size) const override;
     int Lock(int fd) const override;
     ssize_t Write(int fd, const void* data, std::size_t size) const override;
+    ssize_t CopyRange(int from, off_t& offset, int to, std::size_t size) const override;
     int Fsync(int fd) const override;
     int Fchown(int fd, uid_t owner, gid_t group) const override;
     int Fchmod(int fd, mode_t mode) const override;

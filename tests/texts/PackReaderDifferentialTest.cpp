@@ -1,7 +1,7 @@
 // The pack reader and writer against the reference that decodes the whole pack and applies the
 // rules to its lines: the same values read and the same bytes saved, for packs built to put what
-// the fast path looks for (a "[" opening a line, blanks before it, line ends, broken characters)
-// everywhere, across the reader's 64 KiB chunks included.
+// the fast path looks for (a "[" opening a line, blanks before it, line ends, broken characters,
+// crowds of lines it passes over) everywhere, across the reader's 64 KiB chunks included.
 #include "encoding/TextCodec.h"
 #include "tests/texts/ReferenceProfile.h"
 #include "tests/texts/TempFolder.h"
@@ -102,6 +102,10 @@ TEST_F(PackReaderDifferential, ProbesAcrossTheChunkBoundaryReadAndSaveByTheRules
             ExpectSameAsReference(
                 AtBoundary("; pack\r\n[Other]\r\n", "F=abc ", "\r\n", p.probe, shift));
             ExpectSameAsReference(AtBoundary("\xEF\xBB\xBF[Other]\n", " ", "\n", p.probe, shift));
+            // Inside the section, a crowd of short lines that name no key asked for, some
+            // starting like one, up to the probe.
+            ExpectSameAsReference(AtBoundary("[VelkZobrel]\r\n", "Other=x\r\nSX=1\r;c\n Q\r",
+                                             "\r\n", p.probe, shift));
         }
     }
     const Probe utf16Probes[] = {
@@ -116,6 +120,9 @@ TEST_F(PackReaderDifferential, ProbesAcrossTheChunkBoundaryReadAndSaveByTheRules
         for (long shift = -6; shift <= 6; shift += 2) {
             SCOPED_TRACE(p.label + " at "s + std::to_string(shift));
             ExpectSameAsReference(AtBoundary(Utf16Le(u"[Other]"), Utf16Le(u"F=\uC2DC", false),
+                                             Utf16Le(u"\r\n", false), p.probe, shift));
+            ExpectSameAsReference(AtBoundary(Utf16Le(u"[VelkZobrel]\r\n"),
+                                             Utf16Le(u"Other=x\r\nSX=\uC2DC\r", false),
                                              Utf16Le(u"\r\n", false), p.probe, shift));
         }
     }
