@@ -1,22 +1,23 @@
 // The texts of both programs, each beside a floor measured in the same run:
+// - the game's start-up from a typical pack. Floor: the least any reader of the file does, open
+//   it, read(2) all of it at once into a buffer of its size that is already in memory, close it.
+//   Reported.
 // - reading a pack, as the text table, the editor's Open and the editor's Save planning (a Save
 //   whose values are all in the pack already, so that it reads and plans and writes nothing)
 //   do it, from a 1 MB and a 100 MB pack whose section comes last, in UTF-8 and in UTF-16.
-//   Floor: the least any reader of the file does, open it, read(2) all of it at once into a
-//   buffer of its size that is already in memory, close it. Target: 3x.
+//   Floor: the least a reader of every byte does, the file read 64 KiB at a time (one large read
+//   is slower: its buffer is past the cache). Target: 3x.
 // - the game's start-up and the editor's Open of packs crowded with a million other keys in the
 //   wanted section, or a million sections named like it. Floor: the file read 64 KiB at a time
 //   with every line end found in it. Target: 3x.
 // - the editor's Save of all eleven fields into a 100 MB pack and into the crowded packs. Floor:
-// the least a save of the
-//   file does, write(2) its bytes, already in memory, into a new file beside it at once, sync it
-//   and rename it over the old one. Target: 1.5x.
+//   the least a save of the file does, write(2) its bytes, already in memory, into a new file
+//   beside it at once, sync it and rename it over the old one. Target: 1.5x.
 // - a small save of one changed key with the writers' lock, against the same save without it.
 //   Target: 1.1x.
 // Each iteration times the work and its floor alike, so the ratio compares them under the same
-// conditions of the run; figures and ratios are of medians. Beside the reading floor, read_64k_us
-// reports the same file read 64 KiB at a time, as the reader does: the chunk stays in the cache, so
-// on most machines that is cheaper than the one large read.
+// conditions of the run; figures and ratios are of medians. Beside the typical pack's floor,
+// read_64k_us reports the same file read 64 KiB at a time, as the reader does.
 #include "encoding/TextCodec.h"
 #include "savefile/FileSystemCalls.h"
 #include "texts/LanguagePack.h"
@@ -299,6 +300,17 @@ void AgainstOneRead(benchmark::State& state, const std::filesystem::path& file, 
     AgainstFloor(state, work, floor, "read_64k_us");
 }
 
+// Times `work` on the file against the least any reader of all of it does: the file read 64 KiB at
+// a time, looked at no further.
+template <typename Work>
+void AgainstChunkedRead(benchmark::State& state, const std::filesystem::path& file, Work work) {
+    AgainstFloor(state, work, [&](Clock::time_point worked, Clock::duration& floorTime, auto&) {
+        benchmark::DoNotOptimize(ReadIn64KiBChunks(file));
+        floorTime = Clock::now() - worked;
+        return true;
+    });
+}
+
 // Times `work` on the file against the floor of a reader that finds every line end.
 template <typename Work>
 void AgainstLineEnds(benchmark::State& state, const std::filesystem::path& file, Work work) {
@@ -350,7 +362,7 @@ BENCHMARK(LoadTextTableFromTypicalPack)->UseManualTime();
 
 void LoadTextTableFromLargePack(benchmark::State& state) {
     const std::u16string path = PackArg(state).u16string();
-    AgainstOneRead(state, PackArg(state), [&] { return StartUpReadsPack(path); });
+    AgainstChunkedRead(state, PackArg(state), [&] { return StartUpReadsPack(path); });
 }
 BENCHMARK(LoadTextTableFromLargePack)->Apply(LargePacks);
 
@@ -385,7 +397,7 @@ BENCHMARK(EditorOpenOfCrowdedPack)->Apply(CrowdedPacks);
 
 void EditorOpenOfLargePack(benchmark::State& state) {
     const std::u16string path = PackArg(state).u16string();
-    AgainstOneRead(state, PackArg(state), [&] { return EditorOpenReadsPack(path); });
+    AgainstChunkedRead(state, PackArg(state), [&] { return EditorOpenReadsPack(path); });
 }
 BENCHMARK(EditorOpenOfLargePack)->Apply(LargePacks);
 
@@ -409,7 +421,7 @@ void EditorSavePlanningOfLargePack(benchmark::State& state) {
     const std::vector<ProfileEntry> entries = EntriesOf(values);
     struct stat before {};
     ::stat(file.c_str(), &before);
-    AgainstOneRead(state, file, [&] {
+    AgainstChunkedRead(state, file, [&] {
         struct stat now {};
         return bool(WriteProfileStrings(PackSection, entries, path)) &&
                ::stat(file.c_str(), &now) == 0 && now.st_ino == before.st_ino;
