@@ -300,22 +300,15 @@ void AgainstOneRead(benchmark::State& state, const std::filesystem::path& file, 
     AgainstFloor(state, work, floor, "read_64k_us");
 }
 
-// Times `work` on the file against the least any reader of all of it does: the file read 64 KiB at
-// a time, looked at no further.
+// Times `work` on the file against a floor that reads the file through `reading`: the file read
+// 64 KiB at a time, looked at no further (ReadIn64KiBChunks), the least any reader of all of it
+// does; or with every line end found (ReadFindingLineEnds), the floor of a reader that must look
+// at every line.
 template <typename Work>
-void AgainstChunkedRead(benchmark::State& state, const std::filesystem::path& file, Work work) {
+void AgainstReading(benchmark::State& state, const std::filesystem::path& file,
+                    std::size_t (*reading)(const std::filesystem::path&), Work work) {
     AgainstFloor(state, work, [&](Clock::time_point worked, Clock::duration& floorTime, auto&) {
-        benchmark::DoNotOptimize(ReadIn64KiBChunks(file));
-        floorTime = Clock::now() - worked;
-        return true;
-    });
-}
-
-// Times `work` on the file against the floor of a reader that finds every line end.
-template <typename Work>
-void AgainstLineEnds(benchmark::State& state, const std::filesystem::path& file, Work work) {
-    AgainstFloor(state, work, [&](Clock::time_point worked, Clock::duration& floorTime, auto&) {
-        benchmark::DoNotOptimize(ReadFindingLineEnds(file));
+        benchmark::DoNotOptimize(reading(file));
         floorTime = Clock::now() - worked;
         return true;
     });
@@ -362,7 +355,8 @@ BENCHMARK(LoadTextTableFromTypicalPack)->UseManualTime();
 
 void LoadTextTableFromLargePack(benchmark::State& state) {
     const std::u16string path = PackArg(state).u16string();
-    AgainstChunkedRead(state, PackArg(state), [&] { return StartUpReadsPack(path); });
+    AgainstReading(state, PackArg(state), ReadIn64KiBChunks,
+                   [&] { return StartUpReadsPack(path); });
 }
 BENCHMARK(LoadTextTableFromLargePack)->Apply(LargePacks);
 
@@ -385,19 +379,22 @@ void CrowdedPacks(benchmark::internal::Benchmark* bench) {
 // must pass over: each line costs what finding its end costs, give or take.
 void LoadTextTableFromCrowdedPack(benchmark::State& state) {
     const std::u16string path = CrowdedArg(state).u16string();
-    AgainstLineEnds(state, CrowdedArg(state), [&] { return StartUpReadsPack(path); });
+    AgainstReading(state, CrowdedArg(state), ReadFindingLineEnds,
+                   [&] { return StartUpReadsPack(path); });
 }
 BENCHMARK(LoadTextTableFromCrowdedPack)->Apply(CrowdedPacks);
 
 void EditorOpenOfCrowdedPack(benchmark::State& state) {
     const std::u16string path = CrowdedArg(state).u16string();
-    AgainstLineEnds(state, CrowdedArg(state), [&] { return EditorOpenReadsPack(path); });
+    AgainstReading(state, CrowdedArg(state), ReadFindingLineEnds,
+                   [&] { return EditorOpenReadsPack(path); });
 }
 BENCHMARK(EditorOpenOfCrowdedPack)->Apply(CrowdedPacks);
 
 void EditorOpenOfLargePack(benchmark::State& state) {
     const std::u16string path = PackArg(state).u16string();
-    AgainstChunkedRead(state, PackArg(state), [&] { return EditorOpenReadsPack(path); });
+    AgainstReading(state, PackArg(state), ReadIn64KiBChunks,
+                   [&] { return EditorOpenReadsPack(path); });
 }
 BENCHMARK(EditorOpenOfLargePack)->Apply(LargePacks);
 
@@ -421,7 +418,7 @@ void EditorSavePlanningOfLargePack(benchmark::State& state) {
     const std::vector<ProfileEntry> entries = EntriesOf(values);
     struct stat before {};
     ::stat(file.c_str(), &before);
-    AgainstChunkedRead(state, file, [&] {
+    AgainstReading(state, file, ReadIn64KiBChunks, [&] {
         struct stat now {};
         return bool(WriteProfileStrings(PackSection, entries, path)) &&
                ::stat(file.c_str(), &now) == 0 && now.st_ino == before.st_ino;
