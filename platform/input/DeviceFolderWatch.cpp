@@ -1,5 +1,7 @@
 #include "platform/input/DeviceFolderWatch.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,22 @@ constexpr int FirstJoystickKey = 0x120;
 constexpr int LastGamepadKey = 0x13f;
 constexpr int FirstTriggerHappyKey = 0x2c0;
 constexpr int LastTriggerHappyKey = 0x2e7;
+
+// Long after the kernel has freed the removed watches' marks, and short enough that a program
+// that makes and drops watches does not gather descriptors.
+constexpr int CloseDelayMs = 100;
+
+// A descriptor closed with this object, whose parent the application is.
+class ClosingDescriptor : public QObject {
+public:
+    ClosingDescriptor(int descriptor, QObject* parent) : QObject(parent), descriptor(descriptor) {}
+    ~ClosingDescriptor() override { close(descriptor); }
+    ClosingDescriptor(const ClosingDescriptor&) = delete;
+    ClosingDescriptor& operator=(const ClosingDescriptor&) = delete;
+
+private:
+    int descriptor;
+};
 
 } // namespace
 
@@ -70,9 +88,26 @@ DeviceFolderWatch::DeviceFolderWatch(std::string folderPath, std::function<void(
 
 DeviceFolderWatch::~DeviceFolderWatch() {
     notifier.reset();
-    if (inotify >= 0) {
-        close(inotify);
+    if (inotify < 0) {
+        return;
     }
+    // Closing an instance that still has watches waits in the kernel until their marks are
+    // freed, after a grace period of its read-side locks: up to some 20 ms, which at the
+    // program's end delays the process's end as much. Watches removed first are freed in the
+    // background, and a moment later the close costs nothing; so the descriptor is closed a
+    // little later from the event loop, or with the application if that ends first.
+    for (const int watch : {folderWatch, parentWatch}) {
+        if (watch >= 0) {
+            inotify_rm_watch(inotify, watch);
+        }
+    }
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        auto closing = std::make_unique<ClosingDescriptor>(inotify, application);
+        QTimer::singleShot(CloseDelayMs, closing.get(), &QObject::deleteLater);
+        static_cast<void>(closing.release()); // owned by the application from here on
+        return;
+    }
+    close(inotify);
 }
 
 void DeviceFolderWatch::WatchFolderOrParent() {
