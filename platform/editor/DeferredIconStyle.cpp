@@ -51,8 +51,10 @@ private:
 
 class DeferredIconStyle final : public QProxyStyle {
 public:
-    // Takes over the application's style as its base.
-    explicit DeferredIconStyle(QStyle* base) : QProxyStyle(base) {}
+    // Takes over the application's style as its base; the application owns the new one.
+    explicit DeferredIconStyle(QStyle* base) : QProxyStyle(base) {
+        setParent(QCoreApplication::instance());
+    }
 
     QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option,
                        const QWidget* widget) const override {
@@ -71,6 +73,5 @@ void DeferMenuBarOverflowIcon() {
     if (dynamic_cast<const DeferredIconStyle*>(QApplication::style()) != nullptr) {
         return;
     }
-    // The application owns its style; the new one owns the one it wraps.
     QApplication::setStyle(new DeferredIconStyle(QApplication::style()));
 }

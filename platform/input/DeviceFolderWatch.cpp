@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -27,10 +28,14 @@ constexpr int LastTriggerHappyKey = 0x2e7;
 // that makes and drops watches does not gather descriptors.
 constexpr int CloseDelayMs = 100;
 
-// A descriptor closed with this object, whose parent the application is.
+// A descriptor closed after a delay by the event loop, or with the application, its owner, if
+// that ends first.
 class ClosingDescriptor : public QObject {
 public:
-    ClosingDescriptor(int descriptor, QObject* parent) : QObject(parent), descriptor(descriptor) {}
+    ClosingDescriptor(int descriptor, QCoreApplication& application) : descriptor(descriptor) {
+        setParent(&application);
+        QTimer::singleShot(CloseDelayMs, this, &QObject::deleteLater);
+    }
     ~ClosingDescriptor() override { close(descriptor); }
     ClosingDescriptor(const ClosingDescriptor&) = delete;
     ClosingDescriptor& operator=(const ClosingDescriptor&) = delete;
@@ -95,17 +100,19 @@ DeviceFolderWatch::~DeviceFolderWatch() {
     // freed, after a grace period of its read-side locks: up to some 20 ms, which at the
     // program's end delays the process's end as much. Watches removed first are freed in the
     // background, and a moment later the close costs nothing; so the descriptor is closed a
-    // little later from the event loop, or with the application if that ends first.
+    // little later.
     for (const int watch : {folderWatch, parentWatch}) {
         if (watch >= 0) {
             inotify_rm_watch(inotify, watch);
         }
     }
     if (QCoreApplication* application = QCoreApplication::instance()) {
-        auto closing = std::make_unique<ClosingDescriptor>(inotify, application);
-        QTimer::singleShot(CloseDelayMs, closing.get(), &QObject::deleteLater);
-        static_cast<void>(closing.release()); // owned by the application from here on
-        return;
+        try {
+            new ClosingDescriptor(inotify, *application);
+            return;
+        } catch (const std::bad_alloc&) {
+            // Closed at once below.
+        }
     }
     close(inotify);
 }
