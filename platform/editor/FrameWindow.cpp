@@ -2,6 +2,7 @@
 
 #include "platform/drawing/BitmapResources.h"
 #include "platform/drawing/GdiHandles.h"
+#include "platform/editor/DeferredIconStyle.h"
 #include "platform/editor/EditorControls.h"
 #include "platform/editor/FrameResources.h"
 #include "platform/editor/PixelIcon.h"
@@ -317,6 +318,7 @@ constexpr char16_t ReBarClass[] = u"ReBarWindow32";
 void RegisterFrameControlClasses() {
     // Each widget is owned by its parent widget.
     RegisterControlClass(CommandBarClass, {[](WindowObject& window, QWidget* parent) -> QWidget* {
+                                               DeferMenuBarOverflowIcon();
                                                return new CommandBarWidget(window, parent);
                                            },
                                            ControlDefault});

@@ -1,8 +1,11 @@
 #include "platform/input/DeviceFolderWatch.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -20,6 +23,26 @@ constexpr int FirstJoystickKey = 0x120;
 constexpr int LastGamepadKey = 0x13f;
 constexpr int FirstTriggerHappyKey = 0x2c0;
 constexpr int LastTriggerHappyKey = 0x2e7;
+
+// Long after the kernel has freed the removed watches' marks, and short enough that a program
+// that makes and drops watches does not gather descriptors.
+constexpr int CloseDelayMs = 100;
+
+// A descriptor closed after a delay by the event loop, or with the application, its owner, if
+// that ends first.
+class ClosingDescriptor : public QObject {
+public:
+    ClosingDescriptor(int descriptor, QCoreApplication& application) : descriptor(descriptor) {
+        setParent(&application);
+        QTimer::singleShot(CloseDelayMs, this, &QObject::deleteLater);
+    }
+    ~ClosingDescriptor() override { close(descriptor); }
+    ClosingDescriptor(const ClosingDescriptor&) = delete;
+    ClosingDescriptor& operator=(const ClosingDescriptor&) = delete;
+
+private:
+    int descriptor;
+};
 
 } // namespace
 
@@ -70,9 +93,28 @@ DeviceFolderWatch::DeviceFolderWatch(std::string folderPath, std::function<void(
 
 DeviceFolderWatch::~DeviceFolderWatch() {
     notifier.reset();
-    if (inotify >= 0) {
-        close(inotify);
+    if (inotify < 0) {
+        return;
     }
+    // Closing an instance that still has watches waits in the kernel until their marks are
+    // freed, after a grace period of its read-side locks: up to some 20 ms, which at the
+    // program's end delays the process's end as much. Watches removed first are freed in the
+    // background, and a moment later the close costs nothing; so the descriptor is closed a
+    // little later.
+    for (const int watch : {folderWatch, parentWatch}) {
+        if (watch >= 0) {
+            inotify_rm_watch(inotify, watch);
+        }
+    }
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        try {
+            new ClosingDescriptor(inotify, *application);
+            return;
+        } catch (const std::bad_alloc&) {
+            // Closed at once below.
+        }
+    }
+    close(inotify);
 }
 
 void DeviceFolderWatch::WatchFolderOrParent() {

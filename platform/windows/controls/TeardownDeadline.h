@@ -9,5 +9,5 @@
 // the program by then, so once `limit` has passed the process ends at once with exitCode,
 // whatever its threads are doing and without touching a stdio stream (one may be locked by a
 // thread blocked on a full pipe). A process that ends in time ends as usual, with its own exit
-// code and its streams flushed; the deadline cannot be taken back.
+// code and its streams flushed; the deadline cannot be taken back. It takes SIGALRM for itself.
 void StartTeardownDeadline(std::chrono::milliseconds limit, int exitCode);
