@@ -290,6 +290,13 @@ double Median(std::vector<double> values) {
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The median of the times as `key` in the summary, their least and greatest beside it.
+void SummariseTimes(const std::string& key, const std::vector<double>& times) {
+    summary[key] = Median(times);
+    summary[key + " min"] = *std::min_element(times.begin(), times.end());
+    summary[key + " max"] = *std::max_element(times.begin(), times.end());
+}
+
 using ChildCommand = std::vector<std::string> (*)(const char*);
 
 void StartUp(benchmark::State& state, ChildCommand child, const ChildDisplay& display) {
@@ -336,10 +343,7 @@ bool CompareStartUp(int rounds, const ChildDisplay& display) {
     }
     for (const Program& program : Programs) {
         const std::string key = display.name + " " + program.name;
-        const auto& times = startups[program.name];
-        summary[key + " start-up ms"] = Median(times);
-        summary[key + " start-up ms min"] = *std::min_element(times.begin(), times.end());
-        summary[key + " start-up ms max"] = *std::max_element(times.begin(), times.end());
+        SummariseTimes(key + " start-up ms", startups[program.name]);
         summary[key + " peak kB"] = Median(peaks[program.name]);
     }
     return true;
@@ -366,10 +370,7 @@ bool CompareExit(int rounds, const ChildDisplay& display) {
     }
     for (const Program& program : Programs) {
         const std::string key = display.name + " " + program.name;
-        const auto& times = exits[program.name];
-        summary[key + " exit ms"] = Median(times);
-        summary[key + " exit ms min"] = *std::min_element(times.begin(), times.end());
-        summary[key + " exit ms max"] = *std::max_element(times.begin(), times.end());
+        SummariseTimes(key + " exit ms", exits[program.name]);
     }
     return true;
 }

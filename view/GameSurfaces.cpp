@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int WellColumns = GameSurfaces::SceneWidth / TileSize;
-constexpr int WellRows = GameSurfaces::SceneHeight / TileSize;
 constexpr int PreviewTiles = GameSurfaces::PreviewSize / TileSize;
 constexpr int ColourCount = 7;
 
@@ -159,7 +157,7 @@ void GameSurfaces::DrawCells(std::uint8_t flags) {
         for (int r = 1; r <= rows; ++r) {
             const std::uint8_t value = board.GetCell(c, r);
             const int tile = value == Empty ? emptyTile : TileColourBase + value;
-            int& drawn = drawnTiles[(static_cast<std::size_t>(r) * CellColumns) +
+            int& drawn = drawnTiles[(static_cast<std::size_t>(r) * WellColumns) +
                                     static_cast<std::size_t>(c)];
             if (drawn == tile) {
                 continue;

@@ -83,8 +83,9 @@ private:
         void Add(int x, int y, int width, int height);
         void Add(const Area& other);
     };
-    static constexpr int CellColumns = SceneWidth / TileSize;
-    static constexpr int CellRows = SceneHeight / TileSize;
+    // The well's blocks, walls included.
+    static constexpr int WellColumns = SceneWidth / TileSize;
+    static constexpr int WellRows = SceneHeight / TileSize;
     static constexpr int NoTile = -1;
 
     // Selects the slot's bitmap into a context of its own.
@@ -103,7 +104,7 @@ private:
     std::array<ContextHandle, SlotCount> contexts;
     std::array<HGDIOBJ, SlotCount> firstSelections{};
     // The tile drawn last in each block of the board picture, row by row.
-    std::array<int, static_cast<std::size_t>(CellColumns) * CellRows> drawnTiles{};
+    std::array<int, static_cast<std::size_t>(WellColumns) * WellRows> drawnTiles{};
     Area redrawn; // blocks of the board picture redrawn since the last composition
     Area brick;   // blocks of the scene that the falling brick covers
     Area unshown; // blocks of the scene changed since TakeUnshownArea

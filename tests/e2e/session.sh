@@ -52,16 +52,15 @@ start_program() {
   appears "$3" || fail "no $2 window"
   started_window="$(only_window "$3")"
 }
-# Waits until the window has the keyboard focus (the window manager grants it).
-focus() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
-  has_focus() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
-  wait_for has_focus "$1"
-}
 # Waits, without asking for anything, until the window has the keyboard focus.
 keyboard_in() {
   has_keyboard() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
   wait_for has_keyboard "$1"
+}
+# Asks for the keyboard focus for the window and waits until the window manager grants it.
+focus() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  keyboard_in "$1"
 }
 # Starts the editor $1 in $work/run and waits until its window, titled $2, has the keyboard
 # from the window manager: sets editor_pid and frame.

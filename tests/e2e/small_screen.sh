@@ -38,11 +38,8 @@ inside_screen() {
 }
 
 cd "$work/run"
-"$program" >"$work/game.log" 2>&1 &
-game_pid=$!
-session_pids+=("$game_pid")
-appears "$game_title" || fail "no game window"
-game="$(only_window "$game_title")"
+start_program "$program" game "$game_title"
+game_pid=$started_pid game=$started_window
 wait_for inside_screen "$game" ||
   fail "the frame ($(frame_rect "$game" || echo unknown)) is not inside the $SESSION_SCREEN screen"
 read -r -a rect < <(frame_rect "$game")
