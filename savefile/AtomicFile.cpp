@@ -560,8 +560,6 @@ bool AtomicFile::ReplaceExisting() {
     };
     if (exchange() == 0) {
         // The temporary name now holds what the name held and the name the new file, unless
-        // another file took either name in the instant before, which then goes back.
-        // The temporary name now holds what the name held and the name the new file, unless
         // another file took either name in the instant before or after; a mismatch is undone.
         int lookupError = 0;
         const std::optional<bool> oldAside = NameIsOriginal(temporary.c_str());
