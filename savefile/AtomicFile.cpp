@@ -52,6 +52,17 @@ constexpr std::u16string_view AppearedDuringSave =
     u"the file changed during the save: another program created it, and that file is left as it "
     u"is.";
 
+// How renameat2 fails where the file system has no RENAME_EXCHANGE or RENAME_NOREPLACE: the
+// save then takes the older way to the same end.
+bool NoRenameFlags(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP;
+}
+
+// A file system, or a file, that takes no further hard link.
+bool NoHardLinks(int error) {
+    return error == EPERM || error == ENOTSUP || error == ENOSYS || error == EMLINK;
+}
+
 struct DirectoryCloser {
     void operator()(DIR* directory) const { ::closedir(directory); }
 };
@@ -560,8 +571,6 @@ bool AtomicFile::ReplaceExisting() {
     };
     if (exchange() == 0) {
         // The temporary name now holds what the name held and the name the new file, unless
-        // another file took either name in the instant before, which then goes back.
-        // The temporary name now holds what the name held and the name the new file, unless
         // another file took either name in the instant before or after; a mismatch is undone.
         int lookupError = 0;
         const std::optional<bool> oldAside = NameIsOriginal(temporary.c_str());
@@ -600,7 +609,7 @@ bool AtomicFile::ReplaceExisting() {
         }
         return Replaced(temporary);
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    if (!NoRenameFlags(errno)) {
         return Fail(u"replacing the file");
     }
     // Without exchange, a second name for the old file is the way back until the folder is
@@ -661,14 +670,14 @@ bool AtomicFile::Replaced(std::string& oldName) {
 bool AtomicFile::CreateNew() {
     int renamed = Retried(
         [&] { return calls.RenameNoReplace(folder.Get(), temporary.c_str(), name.c_str()); });
-    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+    if (renamed != 0 && NoRenameFlags(errno)) {
         // Without that flag a hard link takes the name only where it is free; a file system
         // without hard links gets a plain rename.
         renamed =
             Retried([&] { return calls.Link(folder.Get(), temporary.c_str(), name.c_str()); });
         if (renamed == 0) {
             Retried([&] { return calls.Unlink(folder.Get(), temporary.c_str()); });
-        } else if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS || errno == EMLINK) {
+        } else if (NoHardLinks(errno)) {
             renamed = Retried(
                 [&] { return calls.Rename(folder.Get(), temporary.c_str(), name.c_str()); });
         }
@@ -705,7 +714,7 @@ bool AtomicFile::LinkOldFile(std::string& oldName) {
             oldName = candidate;
             return true;
         }
-        if (errno == EPERM || errno == ENOTSUP || errno == ENOSYS || errno == EMLINK) {
+        if (NoHardLinks(errno)) {
             return true;
         }
         if (errno != EEXIST) {

@@ -427,7 +427,7 @@ bool AtomicFile::Lock(const FileDescriptor& file, std::chrono::steady_clock::tim
             Retried([&] {
                 return calls.StatAt(folder.Get(), name.c_str(), named, AT_SYMLINK_NOFOLLOW);
             }) == 0 &&
-            (named.st_dev != lastNamed.st_dev || named.st_ino != lastNamed.st_ino);
+            !SameFile(named, lastNamed);
         if (renamed) {
             lastNamed = named;
         }

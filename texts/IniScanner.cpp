@@ -527,8 +527,7 @@ bool PackReader::NamesNoWantedKey(std::size_t at) const {
         return false; // a section line, or a blank one
     }
     if (unit < 0x80) {
-        const char16_t folded = unit >= u'a' && unit <= u'z' ? unit - 0x20 : unit;
-        if (!keyStarts[folded]) {
+        if (!keyStarts[FoldedUnit(unit)]) {
             return true;
         }
     } else if (!utf16 && !keyStartsBeyondAscii) {

@@ -38,6 +38,11 @@ protected:
             }
         }
     }
+    // Calls with the file system's features as the scenario has them.
+    static void Configure(StepCalls& calls, const Scenario& scenario) {
+        calls.exchangeSupported = scenario.exchangeSupported;
+        calls.linksSupported = scenario.linksSupported;
+    }
 
     TempFolder folder;
     std::filesystem::path file = folder.File("pack.ini");
@@ -49,14 +54,12 @@ protected:
 TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
     const Scenario& scenario = GetParam();
     const ProfileEntry entries[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
-    const auto reset = [&] { Reset(scenario); };
     if (scenario.foreignOwner && ::geteuid() != 0) {
         GTEST_SKIP() << "only root can give the old file to another owner";
     }
-    reset();
+    Reset(scenario);
     StepCalls dryRun;
-    dryRun.exchangeSupported = scenario.exchangeSupported;
-    dryRun.linksSupported = scenario.linksSupported;
+    Configure(dryRun, scenario);
     ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", entries, U16(file), dryRun));
     const std::string saved = ReadBytes(file);
     ASSERT_GE(dryRun.Count(Call::Write), 1);
@@ -73,11 +76,10 @@ TEST_P(SaveFaults, EachFailingCallLeavesTheOldFile) {
             for (const int error : {ENOSPC, EIO, EDQUOT}) {
                 SCOPED_TRACE(std::string(CallNames[c]) + " #" + std::to_string(index) + ": " +
                              std::strerror(error));
-                reset();
+                Reset(scenario);
                 const std::set<std::string> namesBefore = FolderNames(folder.Path());
                 StepCalls calls;
-                calls.exchangeSupported = scenario.exchangeSupported;
-                calls.linksSupported = scenario.linksSupported;
+                Configure(calls, scenario);
                 calls.fault = StepCalls::Fault{call, index, error};
                 const ProfileWriteResult result =
                     WriteProfileStrings(u"VelkZobrel", entries, U16(file), calls);
@@ -139,23 +141,18 @@ TEST_P(SaveFaults, TwoFailingCallsLeaveWhatTheResultSays) {
     const WorkingDirectory here(folder.Path()); // a short path: the steps are the save's own
     const std::u16string name = u"pack.ini";
     const ProfileEntry entries[] = {{u"START", u"Go"}, {u"SCORE", u"Points"}};
-    const auto reset = [&] { Reset(scenario); };
-    const auto configure = [&](StepCalls& calls) {
-        calls.exchangeSupported = scenario.exchangeSupported;
-        calls.linksSupported = scenario.linksSupported;
-    };
-    reset();
+    Reset(scenario);
     StepCalls dryRun;
-    configure(dryRun);
+    Configure(dryRun, scenario);
     ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", entries, name, dryRun));
     const std::string saved = ReadBytes(file);
     int unsynced = 0;
     for (int first = 0; first < dryRun.Steps(); ++first) {
         for (int second = first + 1; second < dryRun.Steps(); ++second) {
             SCOPED_TRACE("steps " + std::to_string(first) + " and " + std::to_string(second));
-            reset();
+            Reset(scenario);
             StepCalls calls;
-            configure(calls);
+            Configure(calls, scenario);
             calls.failedSteps = {first, second};
             const ProfileWriteResult result =
                 WriteProfileStrings(u"VelkZobrel", entries, name, calls);
@@ -170,7 +167,7 @@ TEST_P(SaveFaults, TwoFailingCallsLeaveWhatTheResultSays) {
                 EXPECT_FALSE(std::filesystem::exists(file));
             }
             StepCalls next;
-            configure(next);
+            Configure(next, scenario);
             const ProfileEntry nextSave[] = {{u"NEXT", u"save"}};
             ASSERT_TRUE(WriteProfileStrings(u"VelkZobrel", nextSave, name, next));
             EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"pack.ini"});
