@@ -18,6 +18,23 @@ template <typename Function> bool ResolveSdl(void* library, const char* name, Fu
     return function != nullptr;
 }
 
+// The functions one part of the program needs from SDL: `resolve(library, functions)` looks
+// them up and says whether every one the part cannot do without was found. Null where SDL cannot
+// be loaded or lacks one of them; the part then runs without SDL, and this reference to it is
+// let go again. Call once per part and keep the result: the functions live for the process.
+template <typename Functions, typename Resolve> const Functions* LoadSdlFunctions(Resolve resolve) {
+    void* library = OpenSdlLibrary();
+    if (library == nullptr) {
+        return nullptr;
+    }
+    static Functions loaded{};
+    if (!resolve(library, loaded)) {
+        dlclose(library);
+        return nullptr;
+    }
+    return &loaded;
+}
+
 // SDL keeps its hints and the start count of each subsystem without a lock, and sound (from its
 // player's thread) and game controllers (from the event loop) change them from different
 // threads, so every change of SDL's global state in the process holds this one lock. It is

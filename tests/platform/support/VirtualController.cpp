@@ -23,51 +23,42 @@ struct Sdl {
     decltype(&SDL_JoystickSetVirtualButton) setButton = nullptr;
     decltype(&SDL_JoystickSetVirtualAxis) setAxis = nullptr;
     decltype(&SDL_JoystickUpdate) update = nullptr;
-    bool loaded = false;
 };
 
-const Sdl& Library() {
-    static const Sdl sdl = [] {
-        Sdl s;
-        void* library = OpenSdlLibrary();
-        if (library == nullptr) {
-            return s;
-        }
-        ResolveSdl(library, "SDL_SetHint", s.setHint);
-        ResolveSdl(library, "SDL_InitSubSystem", s.initSubSystem);
-        ResolveSdl(library, "SDL_QuitSubSystem", s.quitSubSystem);
-        ResolveSdl(library, "SDL_JoystickAttachVirtual", s.attachVirtual);
-        ResolveSdl(library, "SDL_JoystickDetachVirtual", s.detachVirtual);
-        ResolveSdl(library, "SDL_NumJoysticks", s.numJoysticks);
-        ResolveSdl(library, "SDL_JoystickGetDeviceInstanceID", s.deviceInstanceID);
-        ResolveSdl(library, "SDL_JoystickInstanceID", s.instanceID);
-        ResolveSdl(library, "SDL_JoystickOpen", s.open);
-        ResolveSdl(library, "SDL_JoystickClose", s.close);
-        ResolveSdl(library, "SDL_JoystickSetVirtualButton", s.setButton);
-        ResolveSdl(library, "SDL_JoystickSetVirtualAxis", s.setAxis);
-        ResolveSdl(library, "SDL_JoystickUpdate", s.update);
-        s.loaded = s.setHint && s.initSubSystem && s.quitSubSystem && s.attachVirtual &&
-                   s.detachVirtual && s.numJoysticks && s.deviceInstanceID && s.instanceID &&
-                   s.open && s.close && s.setButton && s.setAxis && s.update;
-        return s;
-    }();
-    return sdl;
+// Null where SDL or one of these functions is missing.
+const Sdl* Library() {
+    static const Sdl* const functions = LoadSdlFunctions<Sdl>([](void* library, Sdl& sdl) {
+        return ResolveSdl(library, "SDL_SetHint", sdl.setHint) &&
+               ResolveSdl(library, "SDL_InitSubSystem", sdl.initSubSystem) &&
+               ResolveSdl(library, "SDL_QuitSubSystem", sdl.quitSubSystem) &&
+               ResolveSdl(library, "SDL_JoystickAttachVirtual", sdl.attachVirtual) &&
+               ResolveSdl(library, "SDL_JoystickDetachVirtual", sdl.detachVirtual) &&
+               ResolveSdl(library, "SDL_NumJoysticks", sdl.numJoysticks) &&
+               ResolveSdl(library, "SDL_JoystickGetDeviceInstanceID", sdl.deviceInstanceID) &&
+               ResolveSdl(library, "SDL_JoystickInstanceID", sdl.instanceID) &&
+               ResolveSdl(library, "SDL_JoystickOpen", sdl.open) &&
+               ResolveSdl(library, "SDL_JoystickClose", sdl.close) &&
+               ResolveSdl(library, "SDL_JoystickSetVirtualButton", sdl.setButton) &&
+               ResolveSdl(library, "SDL_JoystickSetVirtualAxis", sdl.setAxis) &&
+               ResolveSdl(library, "SDL_JoystickUpdate", sdl.update);
+    });
+    return functions;
 }
 
 } // namespace
 
 VirtualController::VirtualController() {
-    const Sdl& sdl = Library();
+    const Sdl* sdl = Library();
     // The test's own reference keeps the virtual device alive while the platform starts and
     // stops the subsystem around it.
-    subsystem = sdl.loaded && StartSdlSubsystem(sdl, SDL_INIT_JOYSTICK);
+    subsystem = sdl != nullptr && StartSdlSubsystem(*sdl, SDL_INIT_JOYSTICK);
     Plug();
 }
 
 VirtualController::~VirtualController() {
     Unplug();
     if (subsystem) {
-        StopSdlSubsystem(Library(), SDL_INIT_JOYSTICK);
+        StopSdlSubsystem(*Library(), SDL_INIT_JOYSTICK);
     }
 }
 
@@ -75,7 +66,7 @@ void VirtualController::Plug() {
     if (!subsystem || joystick != nullptr) {
         return;
     }
-    const Sdl& sdl = Library();
+    const Sdl& sdl = *Library();
     const int index = sdl.attachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                         SDL_CONTROLLER_BUTTON_MAX, 0);
     if (index >= 0) {
@@ -87,7 +78,7 @@ void VirtualController::Unplug() {
     if (joystick == nullptr) {
         return;
     }
-    const Sdl& sdl = Library();
+    const Sdl& sdl = *Library();
     auto* handle = static_cast<SDL_Joystick*>(joystick);
     const SDL_JoystickID id = sdl.instanceID(handle);
     for (int index = 0; index < sdl.numJoysticks(); ++index) {
@@ -102,26 +93,26 @@ void VirtualController::Unplug() {
 
 void VirtualController::Hold(Button button) {
     if (joystick != nullptr) {
-        Library().setButton(static_cast<SDL_Joystick*>(joystick), button, 1);
+        Library()->setButton(static_cast<SDL_Joystick*>(joystick), button, 1);
     }
 }
 
 void VirtualController::Release(Button button) {
     if (joystick != nullptr) {
-        Library().setButton(static_cast<SDL_Joystick*>(joystick), button, 0);
+        Library()->setButton(static_cast<SDL_Joystick*>(joystick), button, 0);
     }
 }
 
 void VirtualController::StickX(int value) {
     if (joystick != nullptr) {
-        Library().setAxis(static_cast<SDL_Joystick*>(joystick), SDL_CONTROLLER_AXIS_LEFTX,
-                          static_cast<Sint16>(value));
+        Library()->setAxis(static_cast<SDL_Joystick*>(joystick), SDL_CONTROLLER_AXIS_LEFTX,
+                           static_cast<Sint16>(value));
     }
 }
 
 void VirtualController::SdlUpdate() {
-    if (Library().loaded) {
-        Library().update();
+    if (const Sdl* sdl = Library()) {
+        sdl->update();
     }
 }
 
