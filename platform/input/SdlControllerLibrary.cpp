@@ -3,7 +3,7 @@
 #include "platform/SdlLibrary.h"
 
 const SdlControllerLibrary* SdlControllerLibrary::Get() {
-    static const SdlControllerLibrary* const functions =
+    static const auto* const functions =
         LoadSdlFunctions<SdlControllerLibrary>([](void* library, SdlControllerLibrary& loaded) {
             ResolveSdl(library, "SDL_GameControllerPath", loaded.gameControllerPath);
             return ResolveSdl(library, "SDL_SetHint", loaded.setHint) &&

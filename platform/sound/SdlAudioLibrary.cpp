@@ -3,7 +3,7 @@
 #include "platform/SdlLibrary.h"
 
 const SdlAudioLibrary* SdlAudioLibrary::Get() {
-    static const SdlAudioLibrary* const functions =
+    static const auto* const functions =
         LoadSdlFunctions<SdlAudioLibrary>([](void* library, SdlAudioLibrary& loaded) {
             return ResolveSdl(library, "SDL_SetHint", loaded.setHint) &&
                    ResolveSdl(library, "SDL_InitSubSystem", loaded.initSubSystem) &&
